@@ -1,0 +1,41 @@
+// The stand-in mouse driver (interrupt 33h): functions 0, 1, 2, 7, 8, 9 and 12,
+// plus what the host needs to draw the pointer and report movements.
+#pragma once
+
+#include <cstdint>
+
+namespace machine::mouse {
+
+// The driver's callback: AX = condition mask, BX = buttons, CX = x, DX = y.
+using Callback = void (*)(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx);
+
+uint16_t Reset();                                // 0: FFFFh when installed, else 0
+void Show();                                     // 1
+void Hide();                                     // 2
+void SetHorizontalRange(int16_t min, int16_t max);  // 7
+void SetVerticalRange(int16_t min, int16_t max);    // 8
+// 9: 16 screen-mask words then 16 cursor-mask words; hot spot.
+void SetGraphicsCursor(const uint16_t masks[32], int16_t hot_x, int16_t hot_y);
+void SetHandler(uint16_t condition_mask, Callback callback);  // 12
+
+// Host side.
+struct PointerState {
+    bool installed;
+    int16_t show_counter;  // 0 = visible, negative = hidden
+    int16_t x, y;
+    uint16_t buttons;
+    int16_t hot_x, hot_y;
+    uint16_t screen_mask[16], cursor_mask[16];
+};
+const PointerState& State();
+bool PointerVisible();
+// A movement or button change as the hardware reports it: clipped to the
+// range, kept as the pointer position, and passed to the callback when the
+// condition mask shares a bit with the one it was registered with.
+void Report(uint16_t mask, uint16_t buttons, int16_t x, int16_t y);
+// True once if the pointer's look or place changed since the last call.
+bool TakeDirty();
+
+void ResetDriver(bool installed);  // power-on state; called by machine::Reset
+
+}  // namespace machine::mouse
