@@ -17,6 +17,8 @@ uint16_t ReadKey();    // 10h: takes the oldest key; 0 if none waits
 // it clears the day-rollover flag, which is returned through `rolled_over`.
 uint32_t ReadTickCount(bool* rolled_over = nullptr);
 constexpr uint32_t TICKS_PER_DAY = 0x1800B0;
+// Sets the tick count (the window host starts it from the time of day).
+void SetTickCount(uint32_t ticks);
 
 // Equipment list (interrupt 11h): bits 7-6 = diskette drives - 1, bit 0 set
 // when any diskette drive exists.
