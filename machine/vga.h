@@ -26,6 +26,28 @@ uint8_t InByte(uint16_t port);
 uint8_t ReadByte(uint16_t segment, uint16_t offset);   // loads the latches
 void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
 
+// Runs of accesses, each exactly the sequence of single ReadByte/WriteByte
+// calls it names (the drawing code's string moves and column loops); the
+// address advances by `step` after each access and wraps at 64 KiB.
+//   WriteRepeat: `count` writes of `value` (the latches stay as they are).
+//   WriteSeries: writes of values[0..count-1].
+//   ModifyRepeat: for each address a read (loading the latches), then a
+//     write of `value`.
+//   ModifySeries: the same with values[0..count-1].
+//   ReadSeries: reads into out[0..count-1] (the last read's latches remain).
+void WriteRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value);
+void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
+void ModifyRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value);
+void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
+void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out);
+
+// The video BIOS's mode set: the visible rows of the mode (0 for text),
+// display memory cleared, registers at the mode's defaults.
+void ProgramMode(int visible_rows);
+
+// The four latches, plane 0 in the low byte (tests).
+uint32_t Latches();
+
 // Host side and tests: the raw planes, and the visible page as colours.
 uint8_t PlaneByte(int plane, uint16_t offset);
 void SetPlaneByte(int plane, uint16_t offset, uint8_t value);  // tests only

@@ -1,0 +1,329 @@
+// The stand-in EGA/VGA adapter.
+//
+// Display memory is kept as one 32-bit word per 16-bit address, plane p in
+// byte p, so that a write touches all four planes at once, as the adapter's
+// data path does. Registers are decoded into 32-bit masks when they are
+// written (a plane's byte of a mask is 00h or FFh), so a write is a handful of
+// word operations:
+//   data   = rotated byte, with set/reset planes replaced (write mode 0),
+//            or the colour expanded to planes (write mode 2);
+//   alu    = data combined with the latches by the function (replace, AND,
+//            OR, XOR);
+//   result = alu inside the Bit Mask, latches outside it;
+//   memory = result in the Map Mask planes, unchanged elsewhere.
+//
+// Sections: state and decoding, ports, single accesses, runs, host side.
+#include "machine/vga.h"
+
+#include <cstring>
+
+namespace machine::vga {
+
+const uint32_t DEFAULT_PALETTE[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+namespace {
+
+constexpr int PLANE_SIZE = 65536;
+constexpr int SEQ_REGISTERS = 8;
+constexpr int GC_REGISTERS = 16;
+constexpr uint32_t EVERY_PLANE = 0x01010101u;
+
+// ---- state and decoding ----
+
+uint32_t g_planes[PLANE_SIZE];
+uint32_t g_latches = 0;
+uint8_t g_seq_index = 0, g_gc_index = 0;
+uint8_t g_seq[SEQ_REGISTERS];
+uint8_t g_gc[GC_REGISTERS];
+int g_visible_rows = 0;
+bool g_dirty = true;
+
+// Decoded registers.
+uint32_t g_map_mask = 0xFFFFFFFFu;   // planes written
+uint32_t g_set_reset = 0;            // set/reset value per plane
+uint32_t g_enable_sr = 0;            // planes taken from set/reset
+uint32_t g_bit_mask = 0xFFFFFFFFu;   // bits taken from the ALU
+uint32_t g_compare = 0, g_care = 0;  // colour compare (read mode 1)
+uint8_t g_rotate = 0;
+uint8_t g_function = 0;              // 0 replace, 1 AND, 2 OR, 3 XOR
+uint8_t g_write_mode = 0;
+uint8_t g_read_mode = 0;
+uint8_t g_read_plane = 0;
+
+// A 4-bit plane set as a word with FFh in each chosen plane's byte.
+constexpr uint32_t ExpandPlanes(uint8_t bits) {
+    return ((bits & 1) ? 0x000000FFu : 0) | ((bits & 2) ? 0x0000FF00u : 0) |
+           ((bits & 4) ? 0x00FF0000u : 0) | ((bits & 8) ? 0xFF000000u : 0);
+}
+
+void DecodeSeq(uint8_t index) {
+    if (index == 2) g_map_mask = ExpandPlanes(g_seq[2] & 0x0F);
+}
+
+void DecodeGC(uint8_t index) {
+    uint8_t v = g_gc[index];
+    switch (index) {
+    case 0: g_set_reset = ExpandPlanes(v & 0x0F); break;
+    case 1: g_enable_sr = ExpandPlanes(v & 0x0F); break;
+    case 2: g_compare = ExpandPlanes(v & 0x0F); break;
+    case 3:
+        g_rotate = v & 7;
+        g_function = (v >> 3) & 3;
+        break;
+    case 4: g_read_plane = v & 3; break;
+    case 5:
+        g_write_mode = v & 3;
+        g_read_mode = (v >> 3) & 1;
+        break;
+    case 7: g_care = ExpandPlanes(v & 0x0F); break;
+    case 8: g_bit_mask = v * EVERY_PLANE; break;
+    default: break;
+    }
+}
+
+inline uint32_t Address(uint16_t segment, uint16_t offset) {
+    return static_cast<uint16_t>((segment - VIDEO_SEGMENT) * 16u + offset);
+}
+
+inline uint8_t RotateRight(uint8_t v, int n) {
+    return n ? static_cast<uint8_t>((v >> n) | (v << (8 - n))) : v;
+}
+
+// The word the adapter would put into memory (before the Map Mask) for a
+// write of `value` with the current latches and registers.
+inline uint32_t WriteResult(uint8_t value) {
+    uint32_t data;
+    uint32_t bit_mask = g_bit_mask;
+    switch (g_write_mode) {
+    case 0:
+        data = RotateRight(value, g_rotate) * EVERY_PLANE;
+        data = (data & ~g_enable_sr) | (g_set_reset & g_enable_sr);
+        break;
+    case 1:
+        return g_latches;  // latch copy: the registers do not take part
+    case 2:
+        data = ExpandPlanes(value & 0x0F);
+        break;
+    default:  // 3: the rotated byte ANDed with the Bit Mask selects the pixels
+        data = g_set_reset;
+        bit_mask &= RotateRight(value, g_rotate) * EVERY_PLANE;
+        break;
+    }
+    switch (g_function) {
+    case 1: data &= g_latches; break;
+    case 2: data |= g_latches; break;
+    case 3: data ^= g_latches; break;
+    default: break;
+    }
+    return (data & bit_mask) | (g_latches & ~bit_mask);
+}
+
+inline void Store(uint32_t address, uint32_t result) {
+    uint32_t& cell = g_planes[address];
+    cell = (cell & ~g_map_mask) | (result & g_map_mask);
+}
+
+inline uint8_t Load(uint32_t address) {
+    g_latches = g_planes[address];
+    if (g_read_mode == 0) return static_cast<uint8_t>(g_latches >> (8 * g_read_plane));
+    // Read mode 1: a bit is set where the pixel's colour matches the Color
+    // Compare register in every plane the Color Don't Care register selects.
+    uint32_t differ = (g_latches ^ g_compare) & g_care;
+    uint8_t any = static_cast<uint8_t>(differ | differ >> 8 | differ >> 16 | differ >> 24);
+    return static_cast<uint8_t>(~any);
+}
+
+void DefaultRegisters() {
+    std::memset(g_seq, 0, sizeof g_seq);
+    std::memset(g_gc, 0, sizeof g_gc);
+    g_seq[2] = 0x0F;
+    g_gc[7] = 0x0F;
+    g_gc[8] = 0xFF;
+    g_seq_index = g_gc_index = 0;
+    for (uint8_t i = 0; i < SEQ_REGISTERS; ++i) DecodeSeq(i);
+    for (uint8_t i = 0; i < GC_REGISTERS; ++i) DecodeGC(i);
+    g_latches = 0;
+}
+
+}  // namespace
+
+// ---- ports ----
+
+void OutByte(uint16_t port, uint8_t value) {
+    switch (port) {
+    case SEQ_INDEX: g_seq_index = value; break;
+    case SEQ_DATA: {
+        uint8_t i = g_seq_index & (SEQ_REGISTERS - 1);
+        g_seq[i] = value;
+        DecodeSeq(i);
+        break;
+    }
+    case GC_INDEX: g_gc_index = value; break;
+    case GC_DATA: {
+        uint8_t i = g_gc_index & (GC_REGISTERS - 1);
+        g_gc[i] = value;
+        DecodeGC(i);
+        break;
+    }
+    default: break;
+    }
+}
+
+void OutWord(uint16_t port, uint16_t value) {
+    OutByte(port, static_cast<uint8_t>(value));
+    OutByte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+}
+
+uint8_t InByte(uint16_t port) {
+    switch (port) {
+    case SEQ_INDEX: return g_seq_index;
+    case SEQ_DATA: return g_seq[g_seq_index & (SEQ_REGISTERS - 1)];
+    case GC_INDEX: return g_gc_index;
+    case GC_DATA: return g_gc[g_gc_index & (GC_REGISTERS - 1)];
+    default: return 0xFF;
+    }
+}
+
+// ---- single accesses ----
+
+uint8_t ReadByte(uint16_t segment, uint16_t offset) { return Load(Address(segment, offset)); }
+
+void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    Store(Address(segment, offset), WriteResult(value));
+    g_dirty = true;
+}
+
+// ---- runs ----
+
+void WriteRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value) {
+    if (count <= 0) return;
+    g_dirty = true;
+    const uint32_t result = WriteResult(value);
+    uint32_t a = Address(segment, offset);
+    if (step == 1 && a + static_cast<uint32_t>(count) <= PLANE_SIZE) {
+        uint32_t* cell = g_planes + a;
+        if (g_map_mask == 0xFFFFFFFFu) {
+            for (int i = 0; i < count; ++i) cell[i] = result;
+        } else {
+            const uint32_t keep = ~g_map_mask, put = result & g_map_mask;
+            for (int i = 0; i < count; ++i) cell[i] = (cell[i] & keep) | put;
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) Store(a, result);
+}
+
+void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
+    if (count <= 0) return;
+    g_dirty = true;
+    uint32_t a = Address(segment, offset);
+    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) Store(a, WriteResult(values[i]));
+}
+
+void ModifyRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value) {
+    if (count <= 0) return;
+    g_dirty = true;
+    uint32_t a = Address(segment, offset);
+    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) {
+        Load(a);
+        Store(a, WriteResult(value));
+    }
+}
+
+void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
+    if (count <= 0) return;
+    g_dirty = true;
+    uint32_t a = Address(segment, offset);
+    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) {
+        Load(a);
+        Store(a, WriteResult(values[i]));
+    }
+}
+
+void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out) {
+    uint32_t a = Address(segment, offset);
+    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) out[i] = Load(a);
+}
+
+// ---- host side ----
+
+void ProgramMode(int visible_rows) {
+    g_visible_rows = visible_rows;
+    std::memset(g_planes, 0, sizeof g_planes);
+    DefaultRegisters();
+    g_dirty = true;
+}
+
+uint32_t Latches() { return g_latches; }
+
+uint8_t PlaneByte(int plane, uint16_t offset) {
+    return static_cast<uint8_t>(g_planes[offset] >> (8 * (plane & 3)));
+}
+
+void SetPlaneByte(int plane, uint16_t offset, uint8_t value) {
+    int shift = 8 * (plane & 3);
+    g_planes[offset] = (g_planes[offset] & ~(0xFFu << shift)) | (uint32_t{value} << shift);
+    g_dirty = true;
+}
+
+uint8_t PixelColor(int x, int y) {
+    if (x < 0 || x >= 640 || y < 0) return 0;
+    uint32_t a = static_cast<uint32_t>(y * 80 + x / 8);
+    if (a >= PLANE_SIZE) return 0;
+    uint32_t w = g_planes[a] >> (7 - (x & 7));
+    return static_cast<uint8_t>((w & 1) | ((w >> 7) & 2) | ((w >> 14) & 4) | ((w >> 21) & 8));
+}
+
+int VisibleRows() { return g_visible_rows; }
+
+namespace {
+
+// Spreads the 8 bits of a plane byte into the low bit of 8 nibbles, the
+// leftmost pixel (bit 7) in nibble 0.
+struct PageTables {
+    uint32_t spread[256];
+    uint64_t pair[256];  // two colour indices (low nibble first) -> two pixels
+    PageTables() {
+        for (int b = 0; b < 256; ++b) {
+            uint32_t s = 0;
+            for (int i = 0; i < 8; ++i)
+                if (b & (0x80 >> i)) s |= 1u << (4 * i);
+            spread[b] = s;
+        }
+        for (int c = 0; c < 256; ++c) {
+            uint64_t lo = 0xFF000000u | DEFAULT_PALETTE[c & 15];
+            uint64_t hi = 0xFF000000u | DEFAULT_PALETTE[c >> 4];
+            pair[c] = lo | (hi << 32);
+        }
+    }
+};
+const PageTables g_page_tables;
+
+}  // namespace
+
+void VisiblePageToRgb(uint32_t* out) {
+    const int bytes = g_visible_rows * 80;
+    const uint32_t* spread = g_page_tables.spread;
+    const uint64_t* pair = g_page_tables.pair;
+    for (int a = 0; a < bytes; ++a) {
+        uint32_t w = g_planes[a];
+        uint32_t n = spread[w & 0xFF] | spread[(w >> 8) & 0xFF] << 1 |
+                     spread[(w >> 16) & 0xFF] << 2 | spread[w >> 24] << 3;
+        uint64_t px[4] = {pair[n & 0xFF], pair[(n >> 8) & 0xFF], pair[(n >> 16) & 0xFF],
+                          pair[n >> 24]};
+        std::memcpy(out + 8 * a, px, sizeof px);
+    }
+}
+
+bool TakeDirty() {
+    bool d = g_dirty;
+    g_dirty = false;
+    return d;
+}
+
+void ResetAdapter() { ProgramMode(0); }
+
+}  // namespace machine::vga
