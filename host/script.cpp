@@ -1,0 +1,375 @@
+// The script host. Sections: key names; UTF-8 to code page 866; parsing; the
+// host itself.
+#include "host/script.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "machine/machine.h"
+#include "machine/mouse.h"
+#include "machine/picture.h"
+
+namespace host {
+
+namespace {
+
+// ---- Key names -----------------------------------------------------------------
+
+struct NamedKey {
+    const char* name;
+    uint16_t word;
+};
+
+// Named keys as the BIOS's enhanced service reports them on a US keyboard:
+// the grey cursor block carries E0h in the low byte, the keypad forms 00h.
+constexpr NamedKey NAMED_KEYS[] = {
+    {"Enter", 0x1C0D},   {"KpEnter", 0xE00D},  {"Esc", 0x011B},     {"Tab", 0x0F09},
+    {"S-Tab", 0x0F00},   {"Space", 0x3920},    {"Backspace", 0x0E08},
+    {"Insert", 0x52E0},  {"Delete", 0x53E0},   {"Left", 0x4BE0},    {"Right", 0x4DE0},
+    {"Up", 0x48E0},      {"Down", 0x50E0},     {"Home", 0x47E0},    {"End", 0x4FE0},
+    {"PgUp", 0x49E0},    {"PgDn", 0x51E0},
+    {"KpInsert", 0x5200}, {"KpDelete", 0x5300}, {"KpLeft", 0x4B00}, {"KpRight", 0x4D00},
+    {"KpUp", 0x4800},    {"KpDown", 0x5000},   {"KpHome", 0x4700},  {"KpEnd", 0x4F00},
+    {"KpPgUp", 0x4900},  {"KpPgDn", 0x5100},
+    {"F1", 0x3B00},  {"F2", 0x3C00}, {"F3", 0x3D00}, {"F4", 0x3E00},  {"F5", 0x3F00},
+    {"F6", 0x4000},  {"F7", 0x4100}, {"F8", 0x4200}, {"F9", 0x4300},  {"F10", 0x4400},
+    {"F11", 0x8500}, {"F12", 0x8600},
+};
+
+// Printable ASCII on a US keyboard: scan code of the key that types it.
+// Index = character - 0x20.
+constexpr uint8_t ASCII_SCAN[95] = {
+    0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28,  //  !"#$%&'
+    0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34, 0x35,  // ()*+,-./
+    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,  // 01234567
+    0x09, 0x0A, 0x27, 0x27, 0x33, 0x0D, 0x34, 0x35,  // 89:;<=>?
+    0x03, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // @ABCDEFG
+    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // HIJKLMNO
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // PQRSTUVW
+    0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x07, 0x0C,  // XYZ[\]^_
+    0x29, 0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22,  // `abcdefg
+    0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,  // hijklmno
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11,  // pqrstuvw
+    0x2D, 0x15, 0x2C, 0x1A, 0x2B, 0x1B, 0x29,        // xyz{|}~
+};
+
+// Alt with a digit has scan codes of its own (Alt-1 78h .. Alt-0 81h).
+constexpr uint8_t ALT_DIGIT_SCAN_1 = 0x78;
+
+uint16_t AsciiKeyWord(unsigned char c) {
+    if (c < 0x20 || c > 0x7E) return 0;
+    return static_cast<uint16_t>(ASCII_SCAN[c - 0x20] << 8 | c);
+}
+
+// ---- UTF-8 to code page 866 --------------------------------------------------------
+
+// The Russian layout: the US key under each Cyrillic small letter а..я, then ё.
+constexpr char RUSSIAN_KEYS[] = "f,dult;pbqrkvyjghcnea[wxio]sm'.z`";
+
+// Decodes one UTF-8 character at text[*pos] and moves past it; BAD_UTF8 on a
+// broken sequence.
+constexpr uint32_t BAD_UTF8 = 0xFFFFFFFF;
+uint32_t DecodeUtf8(const std::string& text, size_t* pos) {
+    constexpr uint8_t LEAD_BITS[4] = {0x7F, 0x1F, 0x0F, 0x07};
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(*pos);
+    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
+                    : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0) {
+        ++*pos;
+        return BAD_UTF8;
+    }
+    uint32_t cp = lead & LEAD_BITS[extra];
+    for (int i = 1; i <= extra; ++i) {
+        if (*pos + i >= text.size() || (byte(*pos + i) & 0xC0) != 0x80) {
+            ++*pos;
+            return BAD_UTF8;
+        }
+        cp = cp << 6 | (byte(*pos + i) & 0x3F);
+    }
+    *pos += extra + 1;
+    return cp;
+}
+
+// The key word that types this character: ASCII through the US table,
+// Cyrillic letters in code page 866 with the scan code of their key on the
+// Russian layout. 0 when the character has no key.
+uint16_t CharacterKeyWord(uint32_t cp) {
+    if (cp < 0x80) return AsciiKeyWord(static_cast<unsigned char>(cp));
+    int small = -1;   // index of the small letter а..я, 32 = ё
+    uint8_t code = 0;
+    if (cp >= 0x0410 && cp <= 0x042F) { small = cp - 0x0410; code = 0x80 + small; }
+    else if (cp >= 0x0430 && cp <= 0x043F) { small = cp - 0x0430; code = 0xA0 + small; }
+    else if (cp >= 0x0440 && cp <= 0x044F) { small = cp - 0x0430; code = 0xE0 + (small - 16); }
+    else if (cp == 0x0401) { small = 32; code = 0xF0; }
+    else if (cp == 0x0451) { small = 32; code = 0xF1; }
+    if (small < 0) return 0;
+    const uint16_t us = AsciiKeyWord(static_cast<unsigned char>(RUSSIAN_KEYS[small]));
+    return static_cast<uint16_t>((us & 0xFF00) | code);
+}
+
+// A key name of the `key` command: a single character, a named key, C-x or A-x.
+uint16_t NameToKeyWord(const std::string& name) {
+    for (const NamedKey& k : NAMED_KEYS)
+        if (name == k.name) return k.word;
+    if (name.size() == 3 && name[1] == '-' && (name[0] == 'C' || name[0] == 'A')) {
+        const unsigned char c = static_cast<unsigned char>(name[2]);
+        const uint16_t plain = AsciiKeyWord(c);
+        if (!plain) return 0;
+        if (name[0] == 'C') {
+            if (c >= 'a' && c <= 'z') return static_cast<uint16_t>((plain & 0xFF00) | (c & 0x1F));
+            if (c >= 'A' && c <= 'Z') return static_cast<uint16_t>((plain & 0xFF00) | (c & 0x1F));
+            return 0;
+        }
+        if (c >= '1' && c <= '9') return static_cast<uint16_t>((ALT_DIGIT_SCAN_1 + (c - '1')) << 8);
+        if (c == '0') return static_cast<uint16_t>((ALT_DIGIT_SCAN_1 + 9) << 8);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return plain & 0xFF00;
+        return 0;
+    }
+    size_t pos = 0;
+    if (name.empty()) return 0;
+    const uint32_t cp = DecodeUtf8(name, &pos);
+    if (cp == BAD_UTF8 || pos != name.size()) return 0;
+    return CharacterKeyWord(cp);
+}
+
+// ---- Parsing -----------------------------------------------------------------------
+
+constexpr int DRAG_STEP = 4;  // pixels per movement report of a drag
+constexpr uint16_t MASK_MOVED = 1, MASK_LEFT_DOWN = 2, MASK_LEFT_UP = 4;
+constexpr uint16_t MASK_RIGHT_DOWN = 8, MASK_RIGHT_UP = 16;
+constexpr uint32_t MAX_WAIT = 1000000;  // ticks; about 15 hours of virtual time
+
+bool ParseCoordinate(const std::string& word, int16_t* out) {
+    if (word.empty() || word.size() > 6) return false;
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (*end != 0 || v < -32768 || v > 32767) return false;
+    *out = static_cast<int16_t>(v);
+    return true;
+}
+
+class Parser {
+public:
+    Parser(const std::string& start_dir, std::vector<ScriptStep>* steps)
+        : start_dir_(start_dir), steps_(steps) {}
+
+    // Returns an empty string, or what is wrong with the line.
+    std::string Line(const std::string& raw) {
+        std::string line = raw;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream in(line);
+        std::string command;
+        if (!(in >> command) || command[0] == '#') return "";
+        std::vector<std::string> args;
+        for (std::string w; in >> w;) {
+            if (w[0] == '#') break;
+            args.push_back(w);
+        }
+        if (command == "move" || command == "click" || command == "rclick") {
+            int16_t x, y;
+            if (args.size() != 2 || !ParseCoordinate(args[0], &x) || !ParseCoordinate(args[1], &y))
+                return "expected: " + command + " X Y";
+            Move(x, y);
+            if (command == "click") { Button(true, true); Button(true, false); }
+            if (command == "rclick") { Button(false, true); Button(false, false); }
+            return "";
+        }
+        if (command == "press" || command == "release") {
+            if (args.size() != 1 || (args[0] != "left" && args[0] != "right"))
+                return "expected: " + command + " left|right";
+            Button(args[0] == "left", command == "press");
+            return "";
+        }
+        if (command == "drag") {
+            int16_t c[4];
+            if (args.size() != 4) return "expected: drag X1 Y1 X2 Y2";
+            for (int i = 0; i < 4; ++i)
+                if (!ParseCoordinate(args[i], &c[i])) return "expected: drag X1 Y1 X2 Y2";
+            Move(c[0], c[1]);
+            Button(true, true);
+            const int dx = c[2] - c[0], dy = c[3] - c[1];
+            const int longest = std::max(std::abs(dx), std::abs(dy));
+            const int n = (longest + DRAG_STEP - 1) / DRAG_STEP;
+            for (int k = 1; k <= n; ++k)
+                Move(static_cast<int16_t>(c[0] + dx * k / n), static_cast<int16_t>(c[1] + dy * k / n));
+            Button(true, false);
+            return "";
+        }
+        if (command == "key") {
+            if (args.empty()) return "expected: key NAME ...";
+            for (const std::string& name : args) {
+                const uint16_t word = NameToKeyWord(name);
+                if (!word) return "unknown key name \"" + name + "\"";
+                Key(word);
+            }
+            return "";
+        }
+        if (command == "type") {
+            // The rest of the line after one blank, as written.
+            const size_t at = line.find("type") + 4;
+            const std::string text = at < line.size() ? line.substr(at + 1) : "";
+            if (text.empty()) return "expected: type TEXT";
+            for (size_t pos = 0; pos < text.size();) {
+                const uint32_t cp = DecodeUtf8(text, &pos);
+                if (cp == BAD_UTF8) return "text is not UTF-8";
+                const uint16_t word = CharacterKeyWord(cp);
+                if (!word) return "a character of the text has no key";
+                Key(word);
+            }
+            return "";
+        }
+        if (command == "wait") {
+            char* end = nullptr;
+            const unsigned long n = args.size() == 1 ? std::strtoul(args[0].c_str(), &end, 10) : 0;
+            if (args.size() != 1 || args[0][0] == '-' || *end != 0 || n > MAX_WAIT)
+                return "expected: wait N (0.." + std::to_string(MAX_WAIT) + ")";
+            if (n > 0) {
+                ScriptStep s;
+        s.kind = ScriptStep::Tick;
+                s.count = static_cast<uint32_t>(n);
+                steps_->push_back(s);
+            }
+            return "";
+        }
+        if (command == "shot") {
+            if (args.size() != 1) return "expected: shot FILE";
+            ScriptStep s;
+        s.kind = ScriptStep::Shot;
+            s.file = args[0][0] == '/' ? args[0] : start_dir_ + "/" + args[0];
+            steps_->push_back(s);
+            return "";
+        }
+        return "unknown command \"" + command + "\"";
+    }
+
+private:
+    void Move(int16_t x, int16_t y) {
+        ScriptStep s;
+        s.kind = ScriptStep::Mouse;
+        s.mask = MASK_MOVED;
+        s.buttons = buttons_;
+        s.x = x;
+        s.y = y;
+        steps_->push_back(s);
+    }
+    void Button(bool left, bool down) {
+        const uint16_t bit = left ? 1 : 2;
+        buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+        ScriptStep s;
+        s.kind = ScriptStep::Mouse;
+        s.mask = left ? (down ? MASK_LEFT_DOWN : MASK_LEFT_UP) : (down ? MASK_RIGHT_DOWN : MASK_RIGHT_UP);
+        s.buttons = buttons_;
+        s.at_pointer = true;
+        steps_->push_back(s);
+    }
+    void Key(uint16_t word) {
+        ScriptStep s;
+        s.kind = ScriptStep::Key;
+        s.key = word;
+        steps_->push_back(s);
+    }
+
+    std::string start_dir_;
+    std::vector<ScriptStep>* steps_;
+    uint16_t buttons_ = 0;
+};
+
+// ---- The host ------------------------------------------------------------------------
+
+class ScriptHost : public machine::Host {
+public:
+    explicit ScriptHost(std::vector<ScriptStep> steps) : steps_(steps.begin(), steps.end()) {}
+
+    void Poll() override {
+        while (!steps_.empty() && steps_.front().kind == ScriptStep::Shot) {
+            TakeShot(steps_.front().file);
+            steps_.pop_front();
+        }
+        if (steps_.empty()) {
+            // The script is used up while the program still runs.
+            Close();
+            std::fflush(stdout);
+            std::exit(0);
+        }
+        ScriptStep& front = steps_.front();
+        if (front.kind == ScriptStep::Tick) {
+            // One tick of a wait at each look.
+            machine::RaiseTimerTick();
+            if (--front.count == 0) steps_.pop_front();
+            return;
+        }
+        const ScriptStep step = front;
+        steps_.pop_front();
+        switch (step.kind) {
+            case ScriptStep::Mouse: {
+                int16_t x = step.x, y = step.y;
+                if (step.at_pointer) {
+                    x = machine::mouse::State().x;
+                    y = machine::mouse::State().y;
+                }
+                machine::RaiseMouse(step.mask, step.buttons, x, y);
+                break;
+            }
+            case ScriptStep::Key: machine::RaiseKeystroke(step.key); break;
+            case ScriptStep::Tick: machine::RaiseTimerTick(); break;
+            case ScriptStep::Shot: break;
+        }
+    }
+
+    void Sound(const machine::speaker::Tone*, std::size_t) override {
+        std::fputs("beep\n", stderr);
+        std::fflush(stderr);
+    }
+
+    void Close() override { std::fflush(stderr); }
+
+private:
+    static void TakeShot(const std::string& file) {
+        if (!machine::WriteVisiblePagePng(file))
+            std::fprintf(stderr, "pixwright: shot %s: no picture written (text mode or unwritable file)\n",
+                         file.c_str());
+    }
+
+    std::deque<ScriptStep> steps_;
+};
+
+}  // namespace
+
+uint16_t KeyWordForName(const std::string& name) { return NameToKeyWord(name); }
+
+bool ParseScript(const std::string& text, const std::string& start_dir,
+                 std::vector<ScriptStep>* steps, std::string* error) {
+    Parser parser(start_dir, steps);
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        const std::string problem = parser.Line(line);
+        if (!problem.empty()) {
+            *error = "script line " + std::to_string(number) + ": " + problem + ": " + line;
+            return false;
+        }
+    }
+    return true;
+}
+
+machine::Host* CreateScriptHost(const std::string& script_path, const std::string& start_dir,
+                                std::string* error) {
+    std::ifstream file(script_path, std::ios::binary);
+    if (!file) {
+        *error = "cannot read the script " + script_path;
+        return nullptr;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<ScriptStep> steps;
+    if (!ParseScript(text.str(), start_dir, &steps, error)) return nullptr;
+    return new ScriptHost(std::move(steps));
+}
+
+}  // namespace host
