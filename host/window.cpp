@@ -1,0 +1,443 @@
+// The window host on SDL2.
+//
+// Sections: settings of the host; the host (opening, Poll and the time of day,
+// events, frames and the pointer, sound, closing); CreateWindowHost.
+#include "host/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+#include "host/window_keys.h"
+#include "host/window_view.h"
+#include "machine/bios.h"
+#include "machine/machine.h"
+#include "machine/mouse.h"
+#include "machine/vga.h"
+
+namespace host {
+
+namespace {
+
+// The PC timer: 1193182 Hz divided by 65536.
+constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
+// The system takes at most one event from its ring per look, and the ring
+// holds 20; so after this many looks in a row that delivered nothing the ring
+// is surely empty and the host may sleep without delaying events it already
+// handed over.
+constexpr int IDLE_LOOKS_BEFORE_SLEEP = 32;
+constexpr int DEFAULT_REFRESH_HZ = 60;
+
+// The speaker's square wave.
+constexpr int AUDIO_RATE = 22050;
+constexpr int16_t AUDIO_LEVEL = 3000;
+// Beyond this much queued sound a further beep is dropped rather than heard
+// long after the fact.
+constexpr Uint32 MAX_QUEUED_AUDIO_BYTES = AUDIO_RATE * sizeof(int16_t) * 2;
+
+// The tick count since local midnight, as the BIOS keeps it.
+uint32_t TicksSinceMidnight() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double micro = static_cast<double>(
+        duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000);
+    const double seconds =
+        local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + micro / 1e6;
+    const auto ticks = static_cast<uint32_t>(seconds * TICKS_PER_SECOND);
+    return std::min(ticks, machine::bios::TICKS_PER_DAY - 1);
+}
+
+class WindowHost final : public machine::Host {
+public:
+    ~WindowHost() override { Close(); }
+
+    bool Open(std::string* error);
+    void Poll() override;
+    void Sound(const machine::speaker::Tone* tones, std::size_t count) override;
+    void Close() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void StartClock();
+    bool DeliverTicks();
+    int MsUntilNextTick() const;
+    bool PumpEvents();
+    bool HandleEvent(const SDL_Event& e);
+    bool ReportMouse(uint16_t mask, int wx, int wy);
+    void PresentIfDue();
+    void DrawFrame();
+    void ComposePointer(int rows);
+    bool OpenAudio();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<uint32_t> pixels_ =
+        std::vector<uint32_t>(PICTURE_WIDTH * PICTURE_HEIGHT, 0xFF000000u);
+
+    // Time: ticks are raised as the steady clock passes each 1/18.2 s after
+    // the origin; the count itself was set from the time of day.
+    Clock::time_point tick_origin_{};
+    uint64_t ticks_raised_ = 0;
+    bool clock_started_ = false;
+    int idle_looks_ = 0;
+
+    // Frames: wanted when the planes, the pointer or the window changed;
+    // presented at most once per refresh interval.
+    bool frame_wanted_ = true;
+    Uint32 last_present_ms_ = 0;
+    Uint32 frame_interval_ms_ = 1000 / DEFAULT_REFRESH_HZ;
+
+    // Input state.
+    uint16_t buttons_ = 0;
+    bool text_allowed_ = true;
+    SDL_Scancode last_key_ = SDL_SCANCODE_UNKNOWN;
+    bool host_cursor_shown_ = true;
+
+    SDL_AudioDeviceID audio_ = 0;
+    bool audio_failed_ = false;
+};
+
+// --- Opening ------------------------------------------------------------
+
+bool WindowHost::Open(std::string* error) {
+    // SIGINT belongs to the program (break interrupt), not to SDL's quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Nearest neighbour; must be set before the texture is made.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    int scale = 1;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = InitialScale(usable.w, usable.h);
+    window_ = SDL_CreateWindow("Pixwright", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+        *error = std::string("no display: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    // The accelerated renderer when there is one, else the software one.
+    for (Uint32 flags : {Uint32{SDL_RENDERER_ACCELERATED}, Uint32{SDL_RENDERER_SOFTWARE}}) {
+        renderer_ = SDL_CreateRenderer(window_, -1, flags);
+        if (!renderer_) continue;
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, PICTURE_WIDTH, PICTURE_HEIGHT);
+        if (texture_) break;
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (!renderer_) {
+        *error = std::string("no usable renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        frame_interval_ms_ = static_cast<Uint32>(1000 / mode.refresh_rate);
+    SDL_StartTextInput();
+    StartClock();
+    return true;
+}
+
+// --- Poll and the time of day -------------------------------------------
+
+void WindowHost::StartClock() {
+    machine::bios::SetTickCount(TicksSinceMidnight());
+    tick_origin_ = Clock::now();
+    ticks_raised_ = 0;
+}
+
+bool WindowHost::DeliverTicks() {
+    const double elapsed = std::chrono::duration<double>(Clock::now() - tick_origin_).count();
+    const auto due = static_cast<uint64_t>(elapsed * TICKS_PER_SECOND);
+    if (due <= ticks_raised_) return false;
+    // After a long stop (a suspended machine) a day of ticks is the most that
+    // can mean anything to the count.
+    uint64_t count = std::min<uint64_t>(due - ticks_raised_, machine::bios::TICKS_PER_DAY);
+    ticks_raised_ = due;
+    while (count-- > 0) machine::RaiseTimerTick();
+    return true;
+}
+
+int WindowHost::MsUntilNextTick() const {
+    const double next = static_cast<double>(ticks_raised_ + 1) / TICKS_PER_SECOND;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - tick_origin_).count();
+    return std::max(1, static_cast<int>(std::ceil((next - elapsed) * 1000.0)));
+}
+
+void WindowHost::Poll() {
+    if (!window_) return;
+    if (!clock_started_) {
+        // The machine may have been reset after the window opened; the first
+        // look is certainly after that.
+        StartClock();
+        clock_started_ = true;
+    }
+    bool happened = PumpEvents();
+    happened |= DeliverTicks();
+    PresentIfDue();
+    if (happened) {
+        idle_looks_ = 0;
+        return;
+    }
+    if (++idle_looks_ < IDLE_LOOKS_BEFORE_SLEEP) return;
+
+    // Nothing is going on: sleep until the next input, the next tick or the
+    // next frame that is waiting for its turn.
+    int timeout = MsUntilNextTick();
+    if (frame_wanted_) {
+        const Uint32 since = SDL_GetTicks() - last_present_ms_;
+        const int until_frame =
+            since >= frame_interval_ms_ ? 1 : static_cast<int>(frame_interval_ms_ - since);
+        timeout = std::min(timeout, until_frame);
+    }
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, timeout)) {
+        happened |= HandleEvent(e);
+        happened |= PumpEvents();
+    }
+    happened |= DeliverTicks();
+    PresentIfDue();
+    if (happened) idle_looks_ = 0;
+}
+
+// --- Events ---------------------------------------------------------------
+
+bool WindowHost::PumpEvents() {
+    std::vector<SDL_Event> events;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) events.push_back(e);
+    bool happened = false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        // Of a run of movements only the last one is reported, so a fast
+        // movement cannot flood the system's ring and push out a button.
+        if (events[i].type == SDL_MOUSEMOTION && i + 1 < events.size() &&
+            events[i + 1].type == SDL_MOUSEMOTION)
+            continue;
+        happened |= HandleEvent(events[i]);
+    }
+    return happened;
+}
+
+bool WindowHost::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        machine::RequestClose();
+        return true;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+            machine::RequestClose();
+            return true;
+        }
+        frame_wanted_ = true;  // exposed, resized, shown: draw again
+        return false;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        frame_wanted_ = true;
+        return false;
+    case SDL_KEYDOWN: {
+        SDL_Scancode code = e.key.keysym.scancode;
+        if (code == SDL_SCANCODE_UNKNOWN) code = SDL_GetScancodeFromKey(e.key.keysym.sym);
+        const KeyDown key = TranslateKeyDown(code, e.key.keysym.mod);
+        last_key_ = code;
+        text_allowed_ = key.text_follows;
+        if (key.word == 0) return false;
+        machine::RaiseKeystroke(key.word);
+        return true;
+    }
+    case SDL_TEXTINPUT: {
+        if (!text_allowed_) return false;
+        bool any = false;
+        for (uint16_t word : TranslateText(e.text.text, last_key_)) {
+            machine::RaiseKeystroke(word);
+            any = true;
+        }
+        return any;
+    }
+    case SDL_MOUSEMOTION:
+        return ReportMouse(1, e.motion.x, e.motion.y);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        uint16_t bit, mask;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            bit = 1;
+            mask = down ? 2 : 4;
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+            bit = 2;
+            mask = down ? 8 : 16;
+        } else {
+            return false;
+        }
+        buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
+        return ReportMouse(mask, e.button.x, e.button.y);
+    }
+    default:
+        return false;
+    }
+}
+
+bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
+    if (!machine::mouse::State().installed) return false;
+    // Window coordinates to renderer pixels (they differ on dense displays).
+    int win_w, win_h, out_w, out_h;
+    SDL_GetWindowSize(window_, &win_w, &win_h);
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    if (win_w > 0 && win_h > 0) {
+        wx = wx * out_w / win_w;
+        wy = wy * out_h / win_h;
+    }
+    const View view = PictureView(out_w, out_h);
+    const bool over_picture =
+        wx >= view.x && wx < view.x + view.w && wy >= view.y && wy < view.y + view.h;
+    if (over_picture == host_cursor_shown_) {
+        // The program draws its own pointer over the picture.
+        SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+        host_cursor_shown_ = !over_picture;
+    }
+    const int rows = std::max(machine::vga::VisibleRows(), 1);
+    int16_t x, y;
+    WindowToScreen(view, rows, wx, wy, &x, &y);
+    machine::RaiseMouse(mask, buttons_, x, y);
+    return true;
+}
+
+// --- Frames and the pointer ---------------------------------------------------
+
+void WindowHost::PresentIfDue() {
+    // Both flags are taken every time, so that neither stays set for later.
+    const bool planes = machine::vga::TakeDirty();
+    const bool pointer = machine::mouse::TakeDirty();
+    frame_wanted_ |= planes || pointer;
+    if (!frame_wanted_) return;
+    const Uint32 now = SDL_GetTicks();
+    if (last_present_ms_ != 0 && now - last_present_ms_ < frame_interval_ms_) return;
+    DrawFrame();
+    last_present_ms_ = now == 0 ? 1 : now;
+    frame_wanted_ = false;
+}
+
+void WindowHost::DrawFrame() {
+    const int rows = std::clamp(machine::vga::VisibleRows(), 0, PICTURE_HEIGHT);
+    if (rows > 0) {
+        machine::vga::VisiblePageToRgb(pixels_.data());
+        if (machine::mouse::State().installed && machine::mouse::PointerVisible())
+            ComposePointer(rows);
+        const SDL_Rect area{0, 0, PICTURE_WIDTH, rows};
+        SDL_UpdateTexture(texture_, &area, pixels_.data(), PICTURE_WIDTH * sizeof(uint32_t));
+    }
+    int out_w, out_h;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    const View view = PictureView(out_w, out_h);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (rows > 0) {
+        const SDL_Rect src{0, 0, PICTURE_WIDTH, rows};
+        const SDL_Rect dst{view.x, view.y, view.w, view.h};
+        SDL_RenderCopy(renderer_, texture_, &src, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowHost::ComposePointer(int rows) {
+    const machine::mouse::PointerState& p = machine::mouse::State();
+    const int left = p.x - p.hot_x;
+    const int top = p.y - p.hot_y;
+    for (int r = 0; r < 16; ++r) {
+        const int y = top + r;
+        if (y < 0 || y >= rows) continue;
+        for (int c = 0; c < 16; ++c) {
+            const int x = left + c;
+            if (x < 0 || x >= PICTURE_WIDTH) continue;
+            const uint16_t bit = static_cast<uint16_t>(0x8000u >> c);  // bit 15 is leftmost
+            uint8_t color = machine::vga::PixelColor(x, y);
+            if (!(p.screen_mask[r] & bit)) color = 0;
+            if (p.cursor_mask[r] & bit) color ^= 0x0F;
+            pixels_[y * PICTURE_WIDTH + x] = 0xFF000000u | machine::vga::DEFAULT_PALETTE[color & 0x0F];
+        }
+    }
+}
+
+// --- Sound -----------------------------------------------------------------
+
+bool WindowHost::OpenAudio() {
+    if (audio_) return true;
+    if (audio_failed_) return false;
+    // No sound device is no error: the program just stays silent.
+    audio_failed_ = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = AUDIO_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!audio_) return false;
+    audio_failed_ = false;
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+}
+
+void WindowHost::Sound(const machine::speaker::Tone* tones, std::size_t count) {
+    if (!OpenAudio()) return;
+    if (SDL_GetQueuedAudioSize(audio_) > MAX_QUEUED_AUDIO_BYTES) return;
+    std::vector<int16_t> samples;
+    uint32_t phase = 0;  // in units of 1/AUDIO_RATE of a period
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t n = static_cast<std::size_t>(tones[i].ms) * AUDIO_RATE / 1000;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (tones[i].hz == 0 || tones[i].hz * 2 >= AUDIO_RATE) {
+                samples.push_back(0);
+                continue;
+            }
+            samples.push_back(phase * 2 < AUDIO_RATE ? AUDIO_LEVEL : -AUDIO_LEVEL);
+            phase = (phase + tones[i].hz) % AUDIO_RATE;
+        }
+    }
+    if (!samples.empty())
+        SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+// --- Closing ---------------------------------------------------------------
+
+void WindowHost::Close() {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_Quit();
+    } else if (SDL_WasInit(0)) {
+        SDL_Quit();
+    }
+}
+
+}  // namespace
+
+machine::Host* CreateWindowHost(std::string* error) {
+    auto* host = new WindowHost;
+    if (!host->Open(error)) {
+        delete host;
+        return nullptr;
+    }
+    return host;
+}
+
+}  // namespace host
