@@ -83,12 +83,11 @@ int16_t PollInput() {
 
 void StopMainLoop() { iRunning = 0; }
 
-// The input-string caret service; until the input strings are built there is
-// no caret to blink.
-[[gnu::weak]] void BlinkCaret();
+// The input-string caret service (controls/inputstring).
+void BlinkCaret();
 
 int16_t EventPending() {
-    if (BlinkCaret) BlinkCaret();
+    BlinkCaret();
     return iPending;
 }
 

@@ -5,6 +5,7 @@
 #include "input/mouse.h"
 #include "machine/bios.h"
 #include "machine/cpu.h"
+#include "machine/dos.h"
 
 int16_t iCritErrorAX = 0;
 
@@ -27,10 +28,11 @@ bool g_mouse_hooked = false;
 
 uint8_t g_saved_break_state = 0;
 
-machine::InterruptHandler DosGetVector(uint8_t v) { return machine::GetVectorEntry(v); }
-void DosSetVector(uint8_t v, machine::InterruptHandler h) { machine::SetVectorEntry(v, h); }
-uint8_t DosGetBreakFlag() { return 0; }
-void DosSetBreakFlag(uint8_t) {}
+// DOS functions 35h, 25h and 33h.
+machine::InterruptHandler DosGetVector(uint8_t vector) { return machine::dos::GetVector(vector); }
+void DosSetVector(uint8_t vector, machine::InterruptHandler handler) {
+    machine::dos::SetVector(vector, handler);
+}
 CriticalErrorRoutine g_critical_routine = nullptr;
 
 }  // namespace
@@ -66,8 +68,8 @@ void RemoveInput() {
 }
 
 void HookBreak() {
-    g_saved_break_state = DosGetBreakFlag();
-    DosSetBreakFlag(0);
+    g_saved_break_state = machine::dos::GetBreakFlag();
+    machine::dos::SetBreakFlag(0);
     g_saved_break = DosGetVector(BREAK_VECTOR);
     DosSetVector(BREAK_VECTOR, BreakHandler);
 }

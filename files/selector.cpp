@@ -1,0 +1,23 @@
+// The file selector.
+#include "files/selector.h"
+
+#include "machine/dos.h"
+
+namespace {
+
+bool IsDriveLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+int16_t ChangeToPath(const char* path) {
+    if (!path) return 0;
+    const char* directory = path;
+    if (IsDriveLetter(path[0]) && path[1] == ':') {
+        const uint8_t drive = static_cast<uint8_t>((path[0] | 0x20) - 'a');
+        const uint8_t count = machine::dos::SelectDisk(drive);
+        if (drive >= count) return 0;
+        directory = path + 2;
+    }
+    if (*directory && machine::dos::ChangeDirectory(directory).carry) return 0;
+    return 1;
+}

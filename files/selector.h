@@ -1,0 +1,12 @@
+// The file selector: the file list of the load box, the checks of a typed
+// drive, directory and name, and the change of the current directory.
+//
+// Only ChangeToPath exists so far: it selects the path's drive and changes to
+// its directory, which is what returning to the start directory needs.
+#pragma once
+
+#include <cstdint>
+
+// Makes the drive and directory of `path` ("C:\DIR\SUB", "\DIR", "SUB")
+// current. 1 on success, 0 when the drive or directory does not exist.
+int16_t ChangeToPath(const char* path);
