@@ -1,0 +1,109 @@
+// The script host's reading of scripts: commands, key names, errors.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/script.h"
+
+namespace {
+
+using host::ScriptStep;
+
+// A compact picture of the steps: "M1:0@10,20" mouse (mask:buttons@x,y or
+// @ptr), "K1E61" key, "T5" ticks, "S<file>" shot.
+std::string Describe(const std::vector<ScriptStep>& steps) {
+    std::string s;
+    char buf[64];
+    for (const ScriptStep& st : steps) {
+        switch (st.kind) {
+            case ScriptStep::Mouse:
+                if (st.at_pointer) std::snprintf(buf, sizeof buf, "M%u:%u@ptr ", st.mask, st.buttons);
+                else std::snprintf(buf, sizeof buf, "M%u:%u@%d,%d ", st.mask, st.buttons, st.x, st.y);
+                break;
+            case ScriptStep::Key: std::snprintf(buf, sizeof buf, "K%04X ", st.key); break;
+            case ScriptStep::Tick: std::snprintf(buf, sizeof buf, "T%u ", st.count); break;
+            case ScriptStep::Shot: std::snprintf(buf, sizeof buf, "S%s ", st.file.c_str()); break;
+        }
+        s += buf;
+    }
+    if (!s.empty()) s.pop_back();
+    return s;
+}
+
+TEST(ScriptHost, CommandsBecomeSteps) {
+    struct Case {
+        const char* script;
+        const char* steps;
+    };
+    const Case cases[] = {
+        {"move 3 4", "M1:0@3,4"},
+        {"click 5 6", "M1:0@5,6 M2:1@ptr M4:0@ptr"},
+        {"rclick 5 6", "M1:0@5,6 M8:2@ptr M16:0@ptr"},
+        {"press left\npress right\nrelease left\nrelease right", "M2:1@ptr M8:3@ptr M4:2@ptr M16:0@ptr"},
+        {"drag 0 0 9 2", "M1:0@0,0 M2:1@ptr M1:1@3,0 M1:1@6,1 M1:1@9,2 M4:0@ptr"},
+        {"drag 7 7 7 7", "M1:0@7,7 M2:1@ptr M4:0@ptr"},
+        {"wait 3\nwait 0", "T3"},
+        {"shot a.png\nshot /tmp/b.png", "S/start/a.png S/tmp/b.png"},
+        {"  # comment\n\n\r\nwait 1 # trailing", "T1"},
+        {"key a A 7 ; Enter KpEnter Esc", "K1E61 K1E41 K0837 K273B K1C0D KE00D K011B"},
+        {"key Tab S-Tab Space Backspace Delete", "K0F09 K0F00 K3920 K0E08 K53E0"},
+        {"key Left Right Up Down Home End PgUp PgDn", "K4BE0 K4DE0 K48E0 K50E0 K47E0 K4FE0 K49E0 K51E0"},
+        {"key KpLeft KpRight KpUp KpDown KpHome KpEnd", "K4B00 K4D00 K4800 K5000 K4700 K4F00"},
+        {"key F1 F10 F11 F12", "K3B00 K4400 K8500 K8600"},
+        {"key C-c C-x A-f A-1 A-0", "K2E03 K2D18 K2100 K7800 K8100"},
+        {"type Hi there", "K2348 K1769 K3920 K1474 K2368 K1265 K1372 K1265"},
+        {"type Файл", "K1E94 K21A0 K10A9 K25AB"},
+        {"type ёЁ", "K29F1 K29F0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<ScriptStep> steps;
+        std::string error;
+        ASSERT_TRUE(host::ParseScript(c.script, "/start", &steps, &error)) << error;
+        EXPECT_EQ(Describe(steps), c.steps);
+    }
+}
+
+TEST(ScriptHost, BadLinesAreNamed) {
+    struct Case {
+        const char* script;
+        const char* error_start;
+    };
+    const Case cases[] = {
+        {"wait 1\nfly 1 2", "script line 2: unknown command"},
+        {"move 1", "script line 1: expected: move X Y"},
+        {"move 1 2 3", "script line 1: expected: move X Y"},
+        {"move a b", "script line 1: expected: move X Y"},
+        {"click 1 40000", "script line 1: expected: click X Y"},
+        {"press middle", "script line 1: expected: press left|right"},
+        {"drag 1 2 3", "script line 1: expected: drag"},
+        {"key", "script line 1: expected: key NAME"},
+        {"key F13", "script line 1: unknown key name \"F13\""},
+        {"key C-1", "script line 1: unknown key name"},
+        {"key ab", "script line 1: unknown key name"},
+        {"type", "script line 1: expected: type TEXT"},
+        {"type \xff", "script line 1: text is not UTF-8"},
+        {"type €", "script line 1: a character of the text has no key"},
+        {"wait", "script line 1: expected: wait N"},
+        {"wait -2", "script line 1: expected: wait N"},
+        {"wait 99999999999", "script line 1: expected: wait N"},
+        {"wait 2x", "script line 1: expected: wait N"},
+        {"shot", "script line 1: expected: shot FILE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_FALSE(host::ParseScript(c.script, "/start", &steps, &error));
+        EXPECT_EQ(error.rfind(c.error_start, 0), 0u) << error;
+    }
+}
+
+TEST(ScriptHost, MissingScriptFileIsReported) {
+    std::string error;
+    EXPECT_EQ(host::CreateScriptHost("/nonexistent/script.txt", "/", &error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+}  // namespace

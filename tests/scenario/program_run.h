@@ -1,0 +1,76 @@
+// Whole-program runs for scenario tests: a fresh temporary drive directory
+// with fixture files, the program run there under the script host with a
+// given environment, and what came out (standard output and error, the exit
+// code, the files written, the screenshots as pixel arrays).
+//
+// Layout of one run: <root>/script.txt holds the script, <root>/c is the
+// start directory (drive C:), so the script never shows in a file listing.
+// A relative `shot` file lands in <root>/c.
+//
+//   scenario::ProgramRun run;
+//   run.WriteFile("smile.ico", bytes);
+//   run.SetEnv("PIXWRIGHT_ADAPTER", "ega");
+//   scenario::RunResult r = run.Run("wait 2\nshot a.png\n");
+//   scenario::Picture p = run.Shot("a.png");   // p.At(x, y) == 0xRRGGBB
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace scenario {
+
+struct RunResult {
+    int exit_code = -1;  // -1: killed by a signal (for example the time limit)
+    int signal = 0;      // the signal that ended it, if any
+    std::string out;     // standard output
+    std::string err;     // standard error
+};
+
+// A PNG loaded as 0xRRGGBB pixels, row by row.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+    bool Valid() const { return width > 0 && height > 0; }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+Picture LoadPng(const std::string& path);
+
+// The default 16 colours as 0xRRGGBB.
+uint32_t Colour(int index);
+
+class ProgramRun {
+public:
+    ProgramRun();
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    const std::string& Root() const { return root_; }
+    const std::string& Dir() const { return dir_; }  // drive C:
+
+    // A file in the drive (subdirectories are made as needed).
+    void WriteFile(const std::string& name, const std::string& bytes);
+    std::string ReadFile(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+    void MakeDir(const std::string& name);
+    // Copies a resource file of the build's data directory into the drive.
+    void CopyResource(const std::string& name);
+
+    // Environment for the run, on top of the test's own (any PIXWRIGHT_*
+    // variable of the test process is dropped first).
+    void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
+
+    // Writes the script and runs <build>/pixwright in Dir() with standard
+    // input from /dev/null. A run longer than `time_limit_s` is killed.
+    RunResult Run(const std::string& script, int time_limit_s = 60);
+
+    Picture Shot(const std::string& name) const { return LoadPng(dir_ + "/" + name); }
+
+private:
+    std::string root_, dir_;
+    std::map<std::string, std::string> env_;
+};
+
+}  // namespace scenario

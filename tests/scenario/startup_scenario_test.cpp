@@ -1,0 +1,123 @@
+// The whole program under the script host: start-up failures with their
+// messages and exit codes, the end of the script, the screenshots.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/scenario/program_run.h"
+
+namespace {
+
+using scenario::ProgramRun;
+using scenario::RunResult;
+
+constexpr const char* ABNORMAL = "Abnormal program termination\n";
+
+TEST(StartupScenario, FatalStartFailures) {
+    struct Case {
+        const char* name;
+        const char* env_name;
+        const char* env_value;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"no adapter", "PIXWRIGHT_ADAPTER", "none", "This program requies EGA/VGA adapters\n"},
+        {"no room for the reserve", "PIXWRIGHT_MEMORY", "20",
+         "Allocate memory error in Initialize ( ... )\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run;
+        run.SetEnv(c.env_name, c.env_value);
+        const RunResult r = run.Run("wait 1\nshot never.png\n");
+        EXPECT_EQ(r.exit_code, 3);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, ABNORMAL);
+        EXPECT_FALSE(run.Exists("never.png"));
+    }
+}
+
+TEST(StartupScenario, UnreadablePointerShapeIsAnIconLoadError) {
+    // "is.crs", the last shape loaded, stands in the start directory as a
+    // directory: it cannot be read, and the start-up stops after the font
+    // and mouse steps.
+    ProgramRun run;
+    run.MakeDir("is.crs");
+    run.SetEnv("PIXWRIGHT_MOUSE", "0");
+    const RunResult r = run.Run("key x\nwait 1\n");
+    EXPECT_EQ(r.exit_code, 3);
+    EXPECT_EQ(r.out,
+              "MS mouse driver not installed\nPress Esc to abort and any key to continue\n"
+              "Icon Load Error\n ");
+    EXPECT_EQ(r.err, ABNORMAL);
+}
+
+TEST(StartupScenario, MissingMouseDriver) {
+    struct Case {
+        const char* key;
+        int exit_code;
+        bool runs;
+    };
+    const Case cases[] = {{"Esc", 1, false}, {"x", 0, true}, {"Enter", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ProgramRun run;
+        run.SetEnv("PIXWRIGHT_MOUSE", "0");
+        const RunResult r = run.Run(std::string("key ") + c.key + "\nwait 2\nshot s.png\n");
+        EXPECT_EQ(r.exit_code, c.exit_code);
+        EXPECT_EQ(r.out, "MS mouse driver not installed\nPress Esc to abort and any key to continue\n");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(run.Exists("s.png"), c.runs);
+    }
+}
+
+TEST(StartupScenario, ShotSizeFollowsTheAdapter) {
+    struct Case {
+        const char* adapter;
+        int height;
+    };
+    for (const Case& c : {Case{"vga", 480}, Case{"ega", 350}}) {
+        SCOPED_TRACE(c.adapter);
+        ProgramRun run;
+        run.SetEnv("PIXWRIGHT_ADAPTER", c.adapter);
+        const RunResult r = run.Run("# a comment\n\nwait 3\nshot screen.png\n");
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        const scenario::Picture p = run.Shot("screen.png");
+        EXPECT_EQ(p.width, 640);
+        EXPECT_EQ(p.height, c.height);
+    }
+}
+
+TEST(StartupScenario, BadScriptLineStopsBeforeAnythingHappens) {
+    struct Case {
+        const char* script;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"wait 1\nshot a.png\njump 3 4\n", "script line 3"},
+        {"click 10\n", "script line 1"},
+        {"wait 2\nkey Ctrl-Q\n", "script line 2"},
+        {"wait -1\n", "script line 1"},
+        {"move 10 99999\n", "script line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        ProgramRun run;
+        const RunResult r = run.Run(c.script);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+        EXPECT_FALSE(run.Exists("a.png"));
+    }
+}
+
+TEST(StartupScenario, EmptyScriptEndsWithExitCodeZero) {
+    // An empty script ends the process with 0 at the first look for input.
+    ProgramRun run;
+    const RunResult r = run.Run("");
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
