@@ -1,0 +1,610 @@
+// The stand-in DOS over the host: drives, paths, handles, the paragraph
+// arena, directory search, vectors, the break flag and the console.
+//
+// Sections: state; drives and the critical-error route; paths; files and
+// handles; memory; drives and directories; directory search; vectors, break
+// flag, end; console; reset.
+#include "machine/dos.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "machine/bios.h"
+#include "machine/dos_internal.h"
+#include "machine/host.h"
+
+namespace machine::dos {
+
+using internal::DirEntry;
+
+// ---- State -------------------------------------------------------------------
+
+namespace {
+
+constexpr int DRIVE_LETTERS = 26;
+constexpr uint8_t DRIVE_A = 0, DRIVE_B = 1, DRIVE_C = 2;
+constexpr int FIRST_FILE_HANDLE = 5;  // 0..4: standard input, output, error, aux, printer
+constexpr uint16_t ARENA_SEGMENT = 0x1000;
+constexpr uint32_t ARENA_PARAGRAPHS_MAX = 0xA000 - ARENA_SEGMENT;  // up to the 640 KiB line
+constexpr int SEARCH_SLOTS = 8;
+constexpr uint8_t CRITICAL_ERROR_VECTOR = 0x24;
+constexpr uint8_t CRITICAL_ANSWER_RETRY = 1;
+// Interrupt 24h flags in AH: bit 7 clear (a disk error); ignore, retry and
+// fail allowed; bit 0 set on a write.
+constexpr uint16_t CRITICAL_FLAGS_READ = 0x38;
+
+enum class HandleKind : uint8_t { Free, File, Null, Console };
+
+struct Handle {
+    HandleKind kind = HandleKind::Free;
+    int fd = -1;
+    uint8_t access = ACCESS_READ_WRITE;
+    uint8_t drive = 0;
+    uint16_t info = 0;
+};
+
+struct Search {
+    uint32_t id = 0;
+    std::vector<DirEntry> entries;
+};
+
+struct State {
+    std::string drive_dirs[DRIVE_LETTERS];
+    uint8_t drive_count = DRIVE_COUNT_MIN;
+    uint8_t current_drive = DRIVE_C;
+    std::vector<std::string> current_dir[DRIVE_LETTERS];  // DOS names below the root
+    Handle handles[MAX_HANDLES];
+    std::vector<uint8_t> arena;
+    uint32_t arena_paragraphs = 0;
+    std::map<uint16_t, uint32_t> blocks;  // segment -> paragraphs
+    FindRecord own_record{};
+    FindRecord* transfer = nullptr;
+    Search searches[SEARCH_SLOTS];
+    uint32_t next_search_id = 1;
+    uint8_t break_flag = 1;
+    int pending_scan = -1;
+    std::string resource_dir;
+};
+State g;
+
+Result Ok(uint16_t ax = 0) { return Result{false, ax, 0, 0}; }
+Result Fail(uint16_t error) { return Result{true, error, 0, 0}; }
+
+// ---- Drives and the critical-error route --------------------------------------
+
+bool IsDirectory(const std::string& host_dir) {
+    struct stat info {};
+    return !host_dir.empty() && stat(host_dir.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsDisketteDrive(uint8_t drive) { return drive == DRIVE_A || drive == DRIVE_B; }
+
+bool DriveExists(uint8_t drive) {
+    if (drive >= g.drive_count) return false;
+    return IsDisketteDrive(drive) || !g.drive_dirs[drive].empty();
+}
+
+// Touches a drive as DOS does before using it. A diskette drive without a
+// diskette (no mapping, or a missing directory) raises interrupt 24h until
+// the routine stops answering Retry. Returns 0 or a DOS error code.
+uint16_t AccessDrive(uint8_t drive) {
+    if (!DriveExists(drive)) return ERROR_INVALID_DRIVE;
+    if (!IsDisketteDrive(drive)) return 0;
+    for (;;) {
+        if (IsDirectory(g.drive_dirs[drive])) return 0;
+        InterruptHandler handler = GetVectorEntry(CRITICAL_ERROR_VECTOR);
+        if (!handler) return ERROR_NOT_READY;
+        regs.ax = static_cast<uint16_t>((CRITICAL_FLAGS_READ << 8) | drive);
+        handler();
+        if ((regs.ax & 0xFF) != CRITICAL_ANSWER_RETRY) return ERROR_NOT_READY;
+    }
+}
+
+// ---- Paths ---------------------------------------------------------------------
+
+// A DOS path taken apart: its drive, the directories below the root (DOS
+// names, upper case) and its last part.
+struct DosPath {
+    uint8_t drive = 0;
+    std::vector<std::string> dirs;
+    std::string last;
+};
+
+// The drive a path names, or the current one. Fails on an overlong path.
+bool PathDrive(const char* path, uint8_t* drive) {
+    if (!path || strnlen(path, MAX_PATH_BYTES) >= static_cast<std::size_t>(MAX_PATH_BYTES)) return false;
+    if (path[0] != 0 && path[1] == ':') {
+        char letter = static_cast<char>(path[0] & ~0x20);
+        if (letter < 'A' || letter > 'Z') return false;
+        *drive = static_cast<uint8_t>(letter - 'A');
+    } else {
+        *drive = g.current_drive;
+    }
+    return true;
+}
+
+std::string JoinDirs(const std::vector<std::string>& dirs) {
+    std::string out;
+    for (const std::string& d : dirs) {
+        if (!out.empty()) out += '\\';
+        out += d;
+    }
+    return out;
+}
+
+// Splits a path. With `has_last` the final part is kept apart (a file name or
+// a search pattern, wildcards allowed when `wildcards`); without it every part
+// is a directory. "." stays, ".." goes up and fails at the root.
+uint16_t SplitPath(const char* path, bool has_last, bool wildcards, DosPath* out) {
+    uint8_t drive = 0;
+    if (!PathDrive(path, &drive)) return ERROR_PATH_NOT_FOUND;
+    out->drive = drive;
+    const char* p = path;
+    if (p[0] != 0 && p[1] == ':') p += 2;
+    bool absolute = *p == '\\' || *p == '/';
+    out->dirs = absolute ? std::vector<std::string>() : g.current_dir[drive];
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char* c = absolute ? p + 1 : p;; ++c) {
+        if (*c == '\\' || *c == '/' || *c == 0) {
+            parts.push_back(part);
+            part.clear();
+            if (*c == 0) break;
+        } else {
+            part += *c;
+        }
+    }
+    std::string last;
+    if (has_last) {
+        last = parts.back();
+        parts.pop_back();
+    } else if (parts.size() > 1 && parts.back().empty()) {
+        parts.pop_back();  // a trailing backslash names the same directory
+    }
+    for (const std::string& d : parts) {
+        if (d == ".") continue;
+        if (d == "..") {
+            if (out->dirs.empty()) return ERROR_PATH_NOT_FOUND;
+            out->dirs.pop_back();
+            continue;
+        }
+        if (d.empty() && parts.size() == 1 && !has_last) continue;  // "C:" or "\"
+        if (!internal::IsValidDosName(d, false)) return ERROR_PATH_NOT_FOUND;
+        out->dirs.push_back(internal::UpperCase(d));
+    }
+    if (JoinDirs(out->dirs).size() >= static_cast<std::size_t>(MAX_DIRECTORY_BYTES)) return ERROR_PATH_NOT_FOUND;
+    if (has_last && !last.empty() && last != "." && last != ".." && !internal::IsValidDosName(last, wildcards))
+        return ERROR_FILE_NOT_FOUND;
+    out->last = last;
+    return 0;
+}
+
+// The host directory of a drive's directory, walking the DOS names through
+// the listings so that aliases and any case work.
+uint16_t HostDirectory(uint8_t drive, const std::vector<std::string>& dirs, std::string* host_dir) {
+    const std::string& root = g.drive_dirs[drive];
+    std::string dir = root;
+    for (const std::string& d : dirs) {
+        DirEntry e;
+        if (!internal::LookUp(dir, root, d, &e) || !(e.attribute & ATTR_DIRECTORY)) return ERROR_PATH_NOT_FOUND;
+        dir += "/" + e.host_name;
+    }
+    if (!IsDirectory(dir)) return ERROR_PATH_NOT_FOUND;
+    *host_dir = dir;
+    return 0;
+}
+
+bool IsDeviceName(const std::string& last, const char* device) {
+    std::string base = internal::UpperCase(last.substr(0, last.find('.')));
+    return base == device;
+}
+
+bool IsReservedDevice(const std::string& last) {
+    static constexpr const char* DEVICES[] = {"CON", "AUX", "PRN", "CLOCK$", "COM1", "COM2", "COM3",
+                                              "COM4", "LPT1", "LPT2", "LPT3"};
+    for (const char* d : DEVICES)
+        if (IsDeviceName(last, d)) return true;
+    return false;
+}
+
+// ---- Files and handles ------------------------------------------------------
+
+int FreeHandle() {
+    for (int h = FIRST_FILE_HANDLE; h < MAX_HANDLES; ++h)
+        if (g.handles[h].kind == HandleKind::Free) return h;
+    return -1;
+}
+
+Handle* ValidHandle(uint16_t handle) {
+    if (handle >= MAX_HANDLES || g.handles[handle].kind == HandleKind::Free) return nullptr;
+    return &g.handles[handle];
+}
+
+Result NewHandle(HandleKind kind, int fd, uint8_t access, uint8_t drive) {
+    int h = FreeHandle();
+    if (h < 0) {
+        if (fd >= 0) close(fd);
+        return Fail(ERROR_TOO_MANY_OPEN_FILES);
+    }
+    Handle& handle = g.handles[h];
+    handle.kind = kind;
+    handle.fd = fd;
+    handle.access = access;
+    handle.drive = drive;
+    handle.info = kind == HandleKind::Null ? (DEVICE_IS_CHARACTER | 0x04) : drive;
+    return Ok(static_cast<uint16_t>(h));
+}
+
+int HostFlags(uint8_t access) {
+    return access == ACCESS_READ ? O_RDONLY : access == ACCESS_WRITE ? O_WRONLY : O_RDWR;
+}
+
+// The resource fallback: a bare name not in the current directory is looked
+// for in the program's own data directory, for reading only.
+Result OpenResource(const char* path) {
+    if (g.resource_dir.empty() || std::strpbrk(path, ":\\/")) return Fail(ERROR_FILE_NOT_FOUND);
+    DirEntry e;
+    if (!internal::LookUp(g.resource_dir, g.resource_dir, path, &e) || (e.attribute & ATTR_DIRECTORY))
+        return Fail(ERROR_FILE_NOT_FOUND);
+    int fd = open((g.resource_dir + "/" + e.host_name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Fail(ERROR_FILE_NOT_FOUND);
+    return NewHandle(HandleKind::File, fd, ACCESS_READ, g.current_drive);
+}
+
+}  // namespace
+
+Result Create(const char* path, uint16_t attribute) {
+    uint8_t drive = 0;
+    if (!PathDrive(path, &drive)) return Fail(ERROR_PATH_NOT_FOUND);
+    if (uint16_t err = AccessDrive(drive)) return Fail(err);
+    DosPath dp;
+    if (uint16_t err = SplitPath(path, true, false, &dp)) return Fail(err == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : err);
+    if (IsDeviceName(dp.last, "NUL")) return NewHandle(HandleKind::Null, -1, ACCESS_READ_WRITE, drive);
+    if (IsReservedDevice(dp.last)) return Fail(ERROR_ACCESS_DENIED);
+    if (dp.last.empty() || dp.last == "." || dp.last == "..") return Fail(ERROR_PATH_NOT_FOUND);
+    std::string dir;
+    if (uint16_t err = HostDirectory(drive, dp.dirs, &dir)) return Fail(err);
+    DirEntry e;
+    std::string host_path;
+    int fd = -1;
+    if (internal::LookUp(dir, g.drive_dirs[drive], dp.last, &e)) {
+        if (e.attribute & (ATTR_DIRECTORY | ATTR_READ_ONLY)) return Fail(ERROR_ACCESS_DENIED);
+        fd = open((dir + "/" + e.host_name).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+    } else {
+        mode_t mode = (attribute & ATTR_READ_ONLY) ? 0444 : 0666;
+        fd = open((dir + "/" + FromCodePage866(dp.last)).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    }
+    if (fd < 0) return Fail(errno == ENOSPC || errno == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED);
+    return NewHandle(HandleKind::File, fd, ACCESS_READ_WRITE, drive);
+}
+
+Result Open(const char* path, uint8_t access) {
+    if (access > ACCESS_READ_WRITE) return Fail(ERROR_INVALID_ACCESS);
+    uint8_t drive = 0;
+    if (!PathDrive(path, &drive)) return Fail(ERROR_PATH_NOT_FOUND);
+    if (uint16_t err = AccessDrive(drive)) return Fail(err);
+    DosPath dp;
+    if (uint16_t err = SplitPath(path, true, false, &dp)) return Fail(err);
+    if (IsDeviceName(dp.last, "NUL")) return NewHandle(HandleKind::Null, -1, access, drive);
+    if (IsReservedDevice(dp.last)) return Fail(ERROR_ACCESS_DENIED);
+    if (dp.last.empty() || dp.last == "." || dp.last == "..") return Fail(ERROR_FILE_NOT_FOUND);
+    std::string dir;
+    if (uint16_t err = HostDirectory(drive, dp.dirs, &dir)) return Fail(err);
+    DirEntry e;
+    if (!internal::LookUp(dir, g.drive_dirs[drive], dp.last, &e)) {
+        Result r = OpenResource(path);
+        return r.carry ? Fail(ERROR_FILE_NOT_FOUND) : r;
+    }
+    if (e.attribute & ATTR_DIRECTORY) return Fail(ERROR_ACCESS_DENIED);
+    if ((e.attribute & ATTR_READ_ONLY) && access != ACCESS_READ) return Fail(ERROR_ACCESS_DENIED);
+    int fd = open((dir + "/" + e.host_name).c_str(), HostFlags(access) | O_CLOEXEC);
+    if (fd < 0) return Fail(ERROR_ACCESS_DENIED);
+    return NewHandle(HandleKind::File, fd, access, drive);
+}
+
+Result Close(uint16_t handle) {
+    Handle* h = ValidHandle(handle);
+    if (!h) return Fail(ERROR_INVALID_HANDLE);
+    if (h->kind == HandleKind::File && h->fd >= 0) close(h->fd);
+    *h = Handle{};
+    return Ok();
+}
+
+Result Read(uint16_t handle, void* buffer, uint16_t count) {
+    Handle* h = ValidHandle(handle);
+    if (!h) return Fail(ERROR_INVALID_HANDLE);
+    if (h->access == ACCESS_WRITE) return Fail(ERROR_ACCESS_DENIED);
+    if (h->kind != HandleKind::File) return Ok(0);  // nul and the console give no bytes here
+    auto* out = static_cast<uint8_t*>(buffer);
+    uint16_t done = 0;
+    while (done < count) {
+        ssize_t n = read(h->fd, out + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(ERROR_READ_FAULT);
+        if (n == 0) break;
+        done = static_cast<uint16_t>(done + n);
+    }
+    return Ok(done);
+}
+
+Result Write(uint16_t handle, const void* buffer, uint16_t count) {
+    Handle* h = ValidHandle(handle);
+    if (!h) return Fail(ERROR_INVALID_HANDLE);
+    if (h->access == ACCESS_READ) return Fail(ERROR_ACCESS_DENIED);
+    if (h->kind == HandleKind::Null) return Ok(count);
+    if (count == 0) {
+        // Writing nothing cuts the file at the current position, as on DOS.
+        if (h->kind == HandleKind::File) {
+            off_t at = lseek(h->fd, 0, SEEK_CUR);
+            if (at < 0 || ftruncate(h->fd, at) != 0) return Fail(ERROR_WRITE_FAULT);
+        }
+        return Ok(0);
+    }
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    uint16_t done = 0;
+    while (done < count) {
+        ssize_t n = write(h->fd, in + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && done == 0 && errno != ENOSPC && errno != EDQUOT) return Fail(ERROR_WRITE_FAULT);
+        if (n <= 0) break;  // the disk is full: DOS reports the short count
+        done = static_cast<uint16_t>(done + n);
+    }
+    return Ok(done);
+}
+
+Result Seek(uint16_t handle, uint8_t origin, int32_t offset) {
+    Handle* h = ValidHandle(handle);
+    if (!h) return Fail(ERROR_INVALID_HANDLE);
+    if (origin > 2) return Fail(ERROR_INVALID_FUNCTION);
+    if (h->kind != HandleKind::File) return Ok(0);
+    static constexpr int WHENCE[3] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    off_t at = lseek(h->fd, offset, WHENCE[origin]);
+    if (at < 0) return Fail(ERROR_INVALID_FUNCTION);
+    Result r = Ok(static_cast<uint16_t>(at & 0xFFFF));
+    r.dx = static_cast<uint16_t>((static_cast<uint64_t>(at) >> 16) & 0xFFFF);
+    return r;
+}
+
+Result GetDeviceInfo(uint16_t handle) {
+    Handle* h = ValidHandle(handle);
+    if (!h) return Fail(ERROR_INVALID_HANDLE);
+    Result r = Ok(h->info);
+    r.dx = h->info;
+    return r;
+}
+
+Result SetDeviceInfo(uint16_t handle, uint16_t info) {
+    Handle* h = ValidHandle(handle);
+    if (!h) return Fail(ERROR_INVALID_HANDLE);
+    if (info & 0xFF00) return Fail(0x0D);  // invalid data
+    if (h->info & DEVICE_IS_CHARACTER) h->info = static_cast<uint16_t>((h->info & 0xFF00) | info);
+    return Ok();
+}
+
+// ---- Memory ------------------------------------------------------------------------
+
+Result Allocate(uint16_t paragraphs) {
+    uint32_t want = paragraphs == 0 ? 1 : paragraphs;
+    uint32_t at = 0, largest = 0;
+    for (auto it = g.blocks.begin();; ++it) {
+        uint32_t end = it == g.blocks.end() ? g.arena_paragraphs : it->first - ARENA_SEGMENT;
+        uint32_t gap = end - at;
+        if (gap >= want) {
+            g.blocks[static_cast<uint16_t>(ARENA_SEGMENT + at)] = want;
+            return Ok(static_cast<uint16_t>(ARENA_SEGMENT + at));
+        }
+        largest = std::max(largest, gap);
+        if (it == g.blocks.end()) break;
+        at = it->first - ARENA_SEGMENT + it->second;
+    }
+    Result r = Fail(ERROR_INSUFFICIENT_MEMORY);
+    r.bx = static_cast<uint16_t>(std::min<uint32_t>(largest, 0xFFFF));
+    return r;
+}
+
+Result Release(uint16_t segment) {
+    auto it = g.blocks.find(segment);
+    if (it == g.blocks.end()) return Fail(ERROR_INVALID_BLOCK);
+    g.blocks.erase(it);
+    return Ok();
+}
+
+uint8_t* SegmentPointer(uint16_t segment) {
+    if (segment < ARENA_SEGMENT || static_cast<uint32_t>(segment - ARENA_SEGMENT) >= g.arena_paragraphs) return nullptr;
+    return g.arena.data() + static_cast<std::size_t>(segment - ARENA_SEGMENT) * 16;
+}
+
+uint16_t PointerSegment(const void* pointer) {
+    const auto* p = static_cast<const uint8_t*>(pointer);
+    if (g.arena.empty() || p < g.arena.data() || p >= g.arena.data() + g.arena.size()) return 0;
+    return static_cast<uint16_t>(ARENA_SEGMENT + (p - g.arena.data()) / 16);
+}
+
+// ---- Drives and directories ------------------------------------------------------
+
+uint8_t SelectDisk(uint8_t drive) {
+    if (DriveExists(drive)) g.current_drive = drive;
+    return g.drive_count;
+}
+
+uint8_t CurrentDisk() { return g.current_drive; }
+
+Result ChangeDirectory(const char* path) {
+    uint8_t drive = 0;
+    if (!PathDrive(path, &drive) || path[0] == 0) return Fail(ERROR_PATH_NOT_FOUND);
+    if (uint16_t err = AccessDrive(drive)) return Fail(err == ERROR_INVALID_DRIVE ? ERROR_PATH_NOT_FOUND : err);
+    DosPath dp;
+    if (SplitPath(path, false, false, &dp)) return Fail(ERROR_PATH_NOT_FOUND);
+    std::string dir;
+    if (HostDirectory(drive, dp.dirs, &dir)) return Fail(ERROR_PATH_NOT_FOUND);
+    g.current_dir[drive] = dp.dirs;
+    return Ok();
+}
+
+Result CurrentDirectory(uint8_t drive, char* buffer) {
+    uint8_t d = drive == 0 ? g.current_drive : static_cast<uint8_t>(drive - 1);
+    if (!DriveExists(d)) return Fail(ERROR_INVALID_DRIVE);
+    std::string dir = JoinDirs(g.current_dir[d]);
+    std::size_t n = std::min<std::size_t>(dir.size(), MAX_DIRECTORY_BYTES - 1);
+    std::memcpy(buffer, dir.data(), n);
+    buffer[n] = 0;
+    return Ok();
+}
+
+// ---- Directory search --------------------------------------------------------------
+
+void SetTransferAddress(FindRecord* record) { g.transfer = record ? record : &g.own_record; }
+FindRecord* GetTransferAddress() { return g.transfer; }
+
+namespace {
+
+// The search keeps its slot and its place in the record's reserved bytes, as
+// DOS keeps its own in the same place.
+void StoreSearch(FindRecord* r, uint32_t id, uint32_t next) {
+    std::memcpy(r->reserved, &id, sizeof id);
+    std::memcpy(r->reserved + 4, &next, sizeof next);
+}
+
+Result FillNext(FindRecord* r, Search& s, uint32_t next) {
+    if (next >= s.entries.size()) return Fail(ERROR_NO_MORE_FILES);
+    const DirEntry& e = s.entries[next];
+    r->attribute = e.attribute;
+    r->time = e.time;
+    r->date = e.date;
+    r->size = e.size;
+    std::memset(r->name, 0, sizeof r->name);
+    std::memcpy(r->name, e.dos_name.data(), std::min<std::size_t>(e.dos_name.size(), sizeof r->name - 1));
+    StoreSearch(r, s.id, next + 1);
+    return Ok();
+}
+
+}  // namespace
+
+Result FindFirst(const char* pattern, uint16_t attributes) {
+    uint8_t drive = 0;
+    if (!PathDrive(pattern, &drive)) return Fail(ERROR_PATH_NOT_FOUND);
+    if (uint16_t err = AccessDrive(drive)) return Fail(err);
+    DosPath dp;
+    if (uint16_t err = SplitPath(pattern, true, true, &dp)) return Fail(err == ERROR_FILE_NOT_FOUND ? ERROR_NO_MORE_FILES : err);
+    std::string dir;
+    if (HostDirectory(drive, dp.dirs, &dir)) return Fail(ERROR_PATH_NOT_FOUND);
+    if (dp.last.empty()) return Fail(ERROR_NO_MORE_FILES);
+
+    std::vector<DirEntry> all;
+    if (!dp.dirs.empty()) {
+        DirEntry dot;
+        dot.dos_name = ".";
+        dot.attribute = ATTR_DIRECTORY;
+        all.push_back(dot);
+        dot.dos_name = "..";
+        all.push_back(dot);
+    }
+    for (const DirEntry& e : internal::ListDirectory(dir, g.drive_dirs[drive])) all.push_back(e);
+
+    // Normal and read-only files always match; hidden, system and directory
+    // entries only when the caller asks for them.
+    const uint8_t special = ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY;
+    std::string wanted = internal::PaddedForm(dp.last);
+    Search& slot = g.searches[g.next_search_id % SEARCH_SLOTS];
+    slot.id = g.next_search_id++;
+    slot.entries.clear();
+    for (const DirEntry& e : all) {
+        if ((e.attribute & special) & ~attributes) continue;
+        if (!internal::MatchesPadded(wanted, internal::PaddedForm(e.dos_name))) continue;
+        slot.entries.push_back(e);
+    }
+    return FillNext(g.transfer, slot, 0);
+}
+
+Result FindNext() {
+    FindRecord* r = g.transfer;
+    uint32_t id = 0, next = 0;
+    std::memcpy(&id, r->reserved, sizeof id);
+    std::memcpy(&next, r->reserved + 4, sizeof next);
+    Search& slot = g.searches[id % SEARCH_SLOTS];
+    if (id == 0 || slot.id != id) return Fail(ERROR_NO_MORE_FILES);
+    return FillNext(r, slot, next);
+}
+
+// ---- Vectors, break flag, end -----------------------------------------------------
+
+InterruptHandler GetVector(uint8_t vector) { return GetVectorEntry(vector); }
+void SetVector(uint8_t vector, InterruptHandler handler) { SetVectorEntry(vector, handler); }
+uint8_t GetBreakFlag() { return g.break_flag; }
+void SetBreakFlag(uint8_t on) { g.break_flag = on ? 1 : 0; }
+
+void Exit(uint8_t code) {
+    if (Host* host = CurrentHost()) host->Close();
+    std::fflush(nullptr);
+    std::exit(code);
+}
+
+// ---- Console --------------------------------------------------------------------------
+
+uint8_t ReadConsoleKey() {
+    if (g.pending_scan >= 0) {
+        uint8_t scan = static_cast<uint8_t>(g.pending_scan);
+        g.pending_scan = -1;
+        return scan;
+    }
+    while (!bios::KeyAvailable()) {
+        if (!CurrentHost()) return 0;  // nothing can ever arrive
+        ServiceInterrupts();
+    }
+    uint16_t key = bios::ReadKey();
+    uint8_t ch = static_cast<uint8_t>(key & 0xFF);
+    uint8_t scan = static_cast<uint8_t>(key >> 8);
+    // A key without a character (F1, Alt forms) or a key of the grey block
+    // (E0h with a cursor-key scan code) comes as 0 and then its scan code.
+    bool grey = ch == 0xE0 && scan >= 0x47 && scan <= 0x53;
+    if ((ch == 0 || grey) && scan != 0) {
+        g.pending_scan = scan;
+        return 0;
+    }
+    return ch;
+}
+
+// ---- Reset -------------------------------------------------------------------------------
+
+void ResetDos(const Settings& settings) {
+    for (Handle& h : g.handles)
+        if (h.kind == HandleKind::File && h.fd >= 0) close(h.fd);
+    g = State{};
+    internal::ForgetAliases();
+    for (int d = 0; d < DRIVE_LETTERS; ++d) {
+        std::string dir = settings.drives[d];
+        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+        g.drive_dirs[d] = dir;
+    }
+    if (g.drive_dirs[DRIVE_C].empty()) {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) g.drive_dirs[DRIVE_C] = cwd;
+    }
+    int highest = 0;
+    for (int d = 0; d < DRIVE_LETTERS; ++d)
+        if (!g.drive_dirs[d].empty()) highest = d;
+    g.drive_count = static_cast<uint8_t>(std::max(highest + 1, DRIVE_COUNT_MIN));
+    g.current_drive = DRIVE_C;
+    g.resource_dir = settings.resource_dir;
+    g.arena_paragraphs = std::min<uint32_t>(settings.memory_kib * 64, ARENA_PARAGRAPHS_MAX);
+    g.arena.assign(static_cast<std::size_t>(g.arena_paragraphs) * 16, 0);
+    g.transfer = &g.own_record;
+    for (int h = 0; h < FIRST_FILE_HANDLE; ++h) {
+        Handle& handle = g.handles[h];
+        handle.kind = h <= 2 ? HandleKind::Console : HandleKind::Null;
+        handle.fd = h <= 2 ? h : -1;
+        handle.access = h == 0 ? ACCESS_READ : h <= 2 ? ACCESS_WRITE : ACCESS_READ_WRITE;
+        handle.info = DEVICE_IS_CHARACTER | (h <= 2 ? 0x03 : 0x04);
+    }
+}
+
+}  // namespace machine::dos
