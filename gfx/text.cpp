@@ -31,21 +31,72 @@ uint8_t bInk = 0;
 uint8_t bPaper = 0;
 uint8_t bDiff = 0;
 
-// glyph(ch, r): the byte at table + ch * stride + first row + r. A ROM table
-// wraps inside its segment; a buffer yields 0 (paper) beyond its end.
-inline uint8_t Glyph(uint8_t ch, int r) {
-    uint32_t index = uint32_t{ch} * static_cast<uint8_t>(iGlyphStride) +
-                     static_cast<uint16_t>(iFirstRow) + static_cast<uint32_t>(r);
-    if (bFontInRom) return machine::bios::RomByte(static_cast<uint16_t>(iRomOffset + index));
-    return index < lGlyphLength ? pGlyphs[index] : 0;
-}
+// The glyph table as one DrawText call sees it, in locals. glyph(ch, r) is
+// the byte at table + ch * stride + first row + r: a ROM table wraps inside
+// its segment; a buffer yields 0 (paper) beyond its end.
+struct GlyphView {
+    const uint8_t* base;
+    uint32_t length;   // bytes readable from base (ROM: up to the segment end)
+    bool rom;
+    uint16_t rom_offset;
+    uint32_t stride, first;
+
+    GlyphView()
+        : base(bFontInRom ? machine::bios::RomBase() + iRomOffset : pGlyphs),
+          length(bFontInRom ? 0x10000u - iRomOffset : lGlyphLength),
+          rom(bFontInRom),
+          rom_offset(iRomOffset),
+          stride(static_cast<uint8_t>(iGlyphStride)),
+          first(static_cast<uint16_t>(iFirstRow)) {}
+
+    uint8_t At(uint8_t ch, int r) const {
+        uint32_t index = ch * stride + first + static_cast<uint32_t>(r);
+        if (index < length) return base[index];
+        if (rom) return machine::bios::RomByte(static_cast<uint16_t>(rom_offset + index));
+        return 0;
+    }
+    // The glyph's rows r0 .. r0 + count - 1 as a pointer, when they lie
+    // wholly inside the table without a wrap; else null.
+    const uint8_t* Rows(uint8_t ch, int r0, int count) const {
+        uint32_t index = ch * stride + first + static_cast<uint32_t>(r0);
+        return index + static_cast<uint32_t>(count) <= length ? base + index : nullptr;
+    }
+};
 
 inline uint8_t RotateRight(uint8_t v, int n) {
     return n ? static_cast<uint8_t>((v >> n) | (v << (8 - n))) : v;
 }
 
-// Rows are drawn in batches of this many so the values fit on the stack.
+// Character columns are written in batches: up to BYTES_PER_LINE columns of
+// up to ROW_BATCH rows, so the gathered values fit on the stack. Within a
+// batch the writes go column by column, as the drawing loop does them.
 constexpr int ROW_BATCH = 64;
+constexpr int COLUMN_BATCH = BYTES_PER_LINE;
+
+// Writes columns k0 .. k_end - 1 of a string starting at byte b, column k
+// taking value(k, r) in row r (the adapter's registers already set up).
+template <class Value>
+void WriteTextColumns(uint16_t seg, uint16_t b, int k0, int k_end, int rows, Value value) {
+    static uint8_t scratch[COLUMN_BATCH][ROW_BATCH];
+    const uint8_t* columns[COLUMN_BATCH];
+    for (int kb = k0; kb < k_end; kb += COLUMN_BATCH) {
+        const int n = k_end - kb < COLUMN_BATCH ? k_end - kb : COLUMN_BATCH;
+        for (int r0 = 0; r0 < rows; r0 += ROW_BATCH) {
+            const int count = rows - r0 < ROW_BATCH ? rows - r0 : ROW_BATCH;
+            for (int i = 0; i < n; ++i) columns[i] = value(kb + i, r0, count, scratch[i]);
+            // Batches of rows are only split for tall metrics; the columns
+            // then go one at a time so the order stays column by column.
+            if (count == rows) {
+                machine::vga::WriteColumns(seg, static_cast<uint16_t>(b + kb), n, BYTES_PER_LINE, count,
+                                           columns);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    machine::vga::WriteSeries(seg, static_cast<uint16_t>(b + kb + i + r0 * BYTES_PER_LINE),
+                                              BYTES_PER_LINE, count, columns[i]);
+            }
+        }
+    }
+}
 
 }  // namespace
 
@@ -96,6 +147,7 @@ uint8_t TextColorDifference() { return bDiff; }
 void DrawText(const char* text, int16_t x, int16_t y) {
     if (!text) return;
     const auto* str = reinterpret_cast<const uint8_t*>(text);
+    const GlyphView font;
     const uint16_t seg = iTargetSeg;
     const int rows = iFontRows;
     const uint16_t b = static_cast<uint16_t>(y * BYTES_PER_LINE + (x >> 3));
@@ -103,7 +155,8 @@ void DrawText(const char* text, int16_t x, int16_t y) {
     const uint8_t F = static_cast<uint8_t>(0xFF >> s);
     const uint8_t L = static_cast<uint8_t>(~F);
     const uint8_t H = static_cast<uint8_t>(0xFF << s);
-    uint8_t values[ROW_BATCH];
+    int n = 0;
+    while (str[n]) ++n;
 
     SetSeqReg(SEQ_MAP_MASK, 0x0F);
     if (s == 0) {
@@ -113,19 +166,16 @@ void DrawText(const char* text, int16_t x, int16_t y) {
         SetGCReg(GC_SET_RESET, 0);
         SetGCReg(GC_ENABLE_SET_RESET, static_cast<uint8_t>(~bDiff));
         vga::ReadByte(iOffScreenSeg, PAPER_BYTE_OFFSET);
-        for (int k = 0; str[k]; ++k) {
-            const uint16_t column = static_cast<uint16_t>(b + k);
-            for (int r0 = 0; r0 < rows; r0 += ROW_BATCH) {
-                const int count = rows - r0 < ROW_BATCH ? rows - r0 : ROW_BATCH;
-                for (int i = 0; i < count; ++i) values[i] = Glyph(str[k], r0 + i);
-                vga::WriteSeries(seg, static_cast<uint16_t>(column + r0 * BYTES_PER_LINE),
-                                 BYTES_PER_LINE, count, values);
-            }
-        }
+        // Each glyph row is written as it stands: one write per byte.
+        WriteTextColumns(seg, b, 0, n, rows, [&](int k, int r0, int count, uint8_t* scratch) {
+            if (const uint8_t* direct = font.Rows(str[k], r0, count)) return direct;
+            for (int i = 0; i < count; ++i) scratch[i] = font.At(str[k], r0 + i);
+            return static_cast<const uint8_t*>(scratch);
+        });
         return;
     }
 
-    if (!str[0]) return;
+    if (n == 0) return;
     // First column: paper from x on, then the first glyph's ink.
     SetGCReg(GC_MODE, 2);
     SetGCReg(GC_DATA_ROTATE, 0x00);
@@ -135,7 +185,7 @@ void DrawText(const char* text, int16_t x, int16_t y) {
         vga::OutByte(machine::vga::GC_DATA, F);
         vga::ReadByte(seg, at);
         vga::WriteByte(seg, at, bPaper);
-        vga::OutByte(machine::vga::GC_DATA, RotateRight(Glyph(str[0], r), s) & F);
+        vga::OutByte(machine::vga::GC_DATA, RotateRight(font.At(str[0], r), s) & F);
         vga::ReadByte(seg, at);
         vga::WriteByte(seg, at, bInk);
     }
@@ -148,30 +198,30 @@ void DrawText(const char* text, int16_t x, int16_t y) {
     SetGCReg(GC_SET_RESET, 0);
     SetGCReg(GC_ENABLE_SET_RESET, static_cast<uint8_t>(~bDiff));
     vga::ReadByte(iOffScreenSeg, PAPER_BYTE_OFFSET);
-    int k = 1;
-    for (; str[k]; ++k) {
-        const uint16_t column = static_cast<uint16_t>(b + k);
-        for (int r0 = 0; r0 < rows; r0 += ROW_BATCH) {
-            const int count = rows - r0 < ROW_BATCH ? rows - r0 : ROW_BATCH;
+    WriteTextColumns(seg, b, 1, n, rows, [&](int k, int r0, int count, uint8_t* scratch) {
+        const uint8_t* cur = font.Rows(str[k], r0, count);
+        const uint8_t* prev = font.Rows(str[k - 1], r0, count);
+        if (cur && prev) {
+            for (int i = 0; i < count; ++i) scratch[i] = static_cast<uint8_t>((cur[i] & H) | (prev[i] & ~H));
+        } else {
             for (int i = 0; i < count; ++i)
-                values[i] = static_cast<uint8_t>((Glyph(str[k], r0 + i) & H) |
-                                                 (Glyph(str[k - 1], r0 + i) & ~H));
-            vga::WriteSeries(seg, static_cast<uint16_t>(column + r0 * BYTES_PER_LINE),
-                             BYTES_PER_LINE, count, values);
+                scratch[i] = static_cast<uint8_t>((font.At(str[k], r0 + i) & H) |
+                                                  (font.At(str[k - 1], r0 + i) & ~H));
         }
-    }
+        return static_cast<const uint8_t*>(scratch);
+    });
 
     // Last column: the first s pixels take the tail of the last glyph.
-    const uint8_t last = str[k - 1];
+    const uint8_t last = str[n - 1];
     SetGCReg(GC_MODE, 2);
     SetGCReg(GC_DATA_ROTATE, 0x00);
     vga::OutByte(machine::vga::GC_INDEX, GC_BIT_MASK);
-    at = static_cast<uint16_t>(b + k);
+    at = static_cast<uint16_t>(b + n);
     for (int r = 0; r < rows; ++r, at = static_cast<uint16_t>(at + BYTES_PER_LINE)) {
         vga::OutByte(machine::vga::GC_DATA, L);
         vga::ReadByte(seg, at);
         vga::WriteByte(seg, at, bPaper);
-        vga::OutByte(machine::vga::GC_DATA, RotateRight(Glyph(last, r), s) & L);
+        vga::OutByte(machine::vga::GC_DATA, RotateRight(font.At(last, r), s) & L);
         vga::ReadByte(seg, at);
         vga::WriteByte(seg, at, bInk);
     }

@@ -15,6 +15,7 @@
 // Sections: state and decoding, ports, single accesses, runs, host side.
 #include "machine/vga.h"
 
+#include <bit>
 #include <cstring>
 
 namespace machine::vga {
@@ -197,55 +198,228 @@ void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
 }
 
 // ---- runs ----
+//
+// The runs copy the decoded registers and the latches into locals first:
+// stores into the planes could otherwise alias them, and the compiler would
+// reload every register for every byte.
+
+namespace {
+
+// The decoded registers and the latches of one run, in locals.
+struct WriteUnit {
+    uint32_t map_mask = g_map_mask;
+    uint32_t keep_data = ~g_enable_sr;
+    uint32_t forced = g_set_reset & g_enable_sr;
+    uint32_t bit_mask = g_bit_mask;
+    uint8_t rotate = g_rotate;
+    uint32_t latches = g_latches;
+};
+
+// One write of a run, for write modes 0 and 2 and a fixed function.
+template <int MODE, int FUNCTION>
+inline uint32_t UnitResult(const WriteUnit& u, uint8_t value) {
+    uint32_t data;
+    if constexpr (MODE == 0) {
+        uint32_t rotated = ((uint32_t{value} >> u.rotate) | (uint32_t{value} << (8 - u.rotate))) & 0xFF;
+        data = ((rotated * EVERY_PLANE) & u.keep_data) | u.forced;
+    } else {
+        data = ExpandPlanes(value & 0x0F);
+    }
+    if constexpr (FUNCTION == 1) data &= u.latches;
+    if constexpr (FUNCTION == 2) data |= u.latches;
+    if constexpr (FUNCTION == 3) data ^= u.latches;
+    return (data & u.bit_mask) | (u.latches & ~u.bit_mask);
+}
+
+// Writes values[c][r] at offset + c * column_step + r * row_step, column by
+// column; with MODIFY each write is preceded by a read of its address.
+// `repeat` uses values[0][0] for every write.
+template <int MODE, int FUNCTION, bool MODIFY>
+void RunLoop(WriteUnit& u, uint32_t a0, int column_step, int columns, int row_step, int rows,
+             const uint8_t* const* values, bool repeat) {
+    uint32_t* planes = g_planes;
+    const uint32_t keep = ~u.map_mask, put = u.map_mask;
+    for (int c = 0; c < columns; ++c) {
+        const uint8_t* column = values[repeat ? 0 : c];
+        uint32_t a = (a0 + static_cast<uint32_t>(c * column_step)) & 0xFFFF;
+        for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF) {
+            if constexpr (MODIFY) u.latches = planes[a];
+            uint32_t result = UnitResult<MODE, FUNCTION>(u, column[repeat ? 0 : r]);
+            planes[a] = (planes[a] & keep) | (result & put);
+        }
+    }
+}
+
+template <int MODE, bool MODIFY>
+void RunByFunction(WriteUnit& u, uint8_t function, uint32_t a0, int column_step, int columns, int row_step,
+                   int rows, const uint8_t* const* values, bool repeat) {
+    switch (function) {
+    case 0: RunLoop<MODE, 0, MODIFY>(u, a0, column_step, columns, row_step, rows, values, repeat); break;
+    case 1: RunLoop<MODE, 1, MODIFY>(u, a0, column_step, columns, row_step, rows, values, repeat); break;
+    case 2: RunLoop<MODE, 2, MODIFY>(u, a0, column_step, columns, row_step, rows, values, repeat); break;
+    default: RunLoop<MODE, 3, MODIFY>(u, a0, column_step, columns, row_step, rows, values, repeat); break;
+    }
+}
+
+// Runs of at least this many writes without reads use a table of results.
+constexpr int TABLE_RUN = 512;
+
+void TableRun(uint32_t a0, int column_step, int columns, int row_step, int rows,
+              const uint8_t* const* values, const uint32_t* table, uint32_t keep) {
+    uint32_t* planes = g_planes;
+    for (int c = 0; c < columns; ++c) {
+        const uint8_t* column = values[c];
+        uint32_t a = (a0 + static_cast<uint32_t>(c * column_step)) & 0xFFFF;
+        if (row_step >= 0 && a + static_cast<uint32_t>(row_step) * static_cast<uint32_t>(rows - 1) < PLANE_SIZE) {
+            // No wrap inside this column.
+            uint32_t* cell = planes + a;
+            if (keep == 0) {
+                for (int r = 0; r < rows; ++r, cell += row_step) *cell = table[column[r]];
+            } else {
+                for (int r = 0; r < rows; ++r, cell += row_step) *cell = (*cell & keep) | table[column[r]];
+            }
+            continue;
+        }
+        for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF)
+            planes[a] = (planes[a] & keep) | table[column[r]];
+    }
+}
+
+// Byte p of a plane word in memory holds plane p's byte.
+constexpr int PlaneByteIndex(int plane) {
+    return std::endian::native == std::endian::little ? plane : 3 - plane;
+}
+
+// Write mode 0, replace, no rotation, no set/reset, Bit Mask FFh: the byte
+// itself lands in every Map Mask plane (the restore of a saved area, one
+// plane at a time, is a plain byte copy).
+void PlainRun(uint32_t a0, int column_step, int columns, int row_step, int rows,
+              const uint8_t* const* values) {
+    int single = -1;
+    for (int p = 0; p < 4; ++p)
+        if (g_map_mask == 0xFFu << (8 * p)) single = p;
+    const uint32_t keep = ~g_map_mask, put = g_map_mask;
+    uint32_t* planes = g_planes;
+    uint8_t* bytes = single >= 0 ? reinterpret_cast<uint8_t*>(g_planes) + PlaneByteIndex(single) : nullptr;
+    for (int c = 0; c < columns; ++c) {
+        const uint8_t* column = values[c];
+        uint32_t a = (a0 + static_cast<uint32_t>(c * column_step)) & 0xFFFF;
+        if (bytes && row_step == 1 && a + static_cast<uint32_t>(rows) <= PLANE_SIZE) {
+            uint8_t* to = bytes + 4 * a;  // no wrap: a plain strided copy
+            for (int r = 0; r < rows; ++r) to[4 * r] = column[r];
+        } else if (bytes) {
+            for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF) bytes[4 * a] = column[r];
+        } else {
+            for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF)
+                planes[a] = (planes[a] & keep) | ((column[r] * EVERY_PLANE) & put);
+        }
+    }
+}
+
+// Every run comes here. Write modes 1 and 3 and read mode 1 take the long
+// way through the single accesses.
+void Run(uint16_t segment, uint16_t offset, int column_step, int columns, int row_step, int rows,
+         const uint8_t* const* values, bool repeat, bool modify) {
+    if (columns <= 0 || rows <= 0) return;
+    g_dirty = true;
+    const uint32_t a0 = Address(segment, offset);
+    if ((g_write_mode != 0 && g_write_mode != 2) || (modify && g_read_mode != 0)) {
+        for (int c = 0; c < columns; ++c) {
+            uint32_t a = (a0 + static_cast<uint32_t>(c * column_step)) & 0xFFFF;
+            for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF) {
+                if (modify) Load(a);
+                Store(a, WriteResult(values[repeat ? 0 : c][repeat ? 0 : r]));
+            }
+        }
+        return;
+    }
+    WriteUnit u;
+    if (!modify && !repeat && g_write_mode == 0 && g_rotate == 0 && g_function == 0 &&
+        g_bit_mask == 0xFFFFFFFFu && (g_enable_sr & g_map_mask) == 0) {
+        PlainRun(a0, column_step, columns, row_step, rows, values);
+        return;
+    }
+    if (!modify && !repeat && columns * rows >= TABLE_RUN) {
+        // The latches stay as they are during the run, so each possible byte
+        // has one result: work them out once and look them up.
+        uint32_t table[256];
+        for (int v = 0; v < 256; ++v) table[v] = WriteResult(static_cast<uint8_t>(v)) & g_map_mask;
+        TableRun(a0, column_step, columns, row_step, rows, values, table, ~g_map_mask);
+        return;
+    }
+    if (g_write_mode == 0) {
+        if (modify) RunByFunction<0, true>(u, g_function, a0, column_step, columns, row_step, rows, values, repeat);
+        else RunByFunction<0, false>(u, g_function, a0, column_step, columns, row_step, rows, values, repeat);
+    } else {
+        if (modify) RunByFunction<2, true>(u, g_function, a0, column_step, columns, row_step, rows, values, repeat);
+        else RunByFunction<2, false>(u, g_function, a0, column_step, columns, row_step, rows, values, repeat);
+    }
+    g_latches = u.latches;
+}
+
+}  // namespace
 
 void WriteRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value) {
     if (count <= 0) return;
     g_dirty = true;
+    // No read in between: every write stores the same word.
     const uint32_t result = WriteResult(value);
+    const uint32_t keep = ~g_map_mask, put = result & g_map_mask;
+    uint32_t* planes = g_planes;
     uint32_t a = Address(segment, offset);
-    if (step == 1 && a + static_cast<uint32_t>(count) <= PLANE_SIZE) {
-        uint32_t* cell = g_planes + a;
-        if (g_map_mask == 0xFFFFFFFFu) {
-            for (int i = 0; i < count; ++i) cell[i] = result;
-        } else {
-            const uint32_t keep = ~g_map_mask, put = result & g_map_mask;
-            for (int i = 0; i < count; ++i) cell[i] = (cell[i] & keep) | put;
+    if (step == 1 && keep == 0 && a + static_cast<uint32_t>(count) <= PLANE_SIZE) {
+        // Two words at a time; the compiler makes wide stores of it.
+        uint32_t* cell = planes + a;
+        const uint64_t pair = put * 0x100000001ull;
+        int i = 0;
+        for (; i + 4 <= count; i += 4) {
+            std::memcpy(cell + i, &pair, sizeof pair);
+            std::memcpy(cell + i + 2, &pair, sizeof pair);
         }
+        for (; i < count; ++i) cell[i] = put;
         return;
     }
-    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) Store(a, result);
+    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) planes[a] = (planes[a] & keep) | put;
 }
 
 void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
-    if (count <= 0) return;
-    g_dirty = true;
-    uint32_t a = Address(segment, offset);
-    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) Store(a, WriteResult(values[i]));
+    Run(segment, offset, 0, 1, step, count, &values, false, false);
 }
 
 void ModifyRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value) {
-    if (count <= 0) return;
-    g_dirty = true;
-    uint32_t a = Address(segment, offset);
-    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) {
-        Load(a);
-        Store(a, WriteResult(value));
-    }
+    const uint8_t* values = &value;
+    Run(segment, offset, 0, 1, step, count, &values, true, true);
 }
 
 void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
-    if (count <= 0) return;
-    g_dirty = true;
-    uint32_t a = Address(segment, offset);
-    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) {
-        Load(a);
-        Store(a, WriteResult(values[i]));
-    }
+    Run(segment, offset, 0, 1, step, count, &values, false, true);
+}
+
+void WriteColumns(uint16_t segment, uint16_t offset, int columns, int row_step, int rows,
+                  const uint8_t* const* column_values) {
+    Run(segment, offset, 1, columns, row_step, rows, column_values, false, false);
 }
 
 void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out) {
+    if (count <= 0) return;
     uint32_t a = Address(segment, offset);
-    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) out[i] = Load(a);
+    if (g_read_mode != 0) {
+        for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) out[i] = Load(a);
+        return;
+    }
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(g_planes) + PlaneByteIndex(g_read_plane);
+    if (step == 1 && a + static_cast<uint32_t>(count) <= PLANE_SIZE) {
+        const uint8_t* from = bytes + 4 * a;  // no wrap: a plain strided copy
+        for (int i = 0; i < count; ++i) out[i] = from[4 * i];
+        g_latches = g_planes[a + count - 1];
+        return;
+    }
+    uint32_t last = a;
+    for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) {
+        last = a;
+        out[i] = bytes[4 * a];
+    }
+    g_latches = g_planes[last];
 }
 
 // ---- host side ----

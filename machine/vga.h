@@ -40,6 +40,11 @@ void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const u
 void ModifyRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value);
 void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
 void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out);
+//   WriteColumns: for each column c (address offset + c), writes
+//     column_values[c][0..rows-1] down it, row_step apart; column after
+//     column, no reads (the latches stay as they are).
+void WriteColumns(uint16_t segment, uint16_t offset, int columns, int row_step, int rows,
+                  const uint8_t* const* column_values);
 
 // The video BIOS's mode set: the visible rows of the mode (0 for text),
 // display memory cleared, registers at the mode's defaults.

@@ -114,56 +114,77 @@ TEST_F(VgaTest, AddressesWrapAt64K) {
 }
 
 // Each run must leave the planes and latches exactly as its sequence of
-// single accesses would; checked with wrapping addresses and partial masks.
+// single accesses would: short and long runs (long ones take a table of
+// results), plain copies, wrapping addresses and partial masks.
 TEST_F(VgaTest, RunsEqualTheirSingleAccesses) {
     struct Setup {
-        uint8_t mode, function, bit_mask, map_mask, enable_sr;
-    } setups[] = {{2, 0, 0xFF, 0xF, 0}, {0, 3, 0x3C, 0x5, 0x9}, {0, 0, 0x00, 0xF, 0}, {2, 1, 0xA5, 0xE, 0}};
-    const uint8_t values[5] = {0x12, 0x0F, 0xF3, 0x80, 0x7E};
-    enum Kind { WRITE_REPEAT, WRITE_SERIES, MODIFY_REPEAT, MODIFY_SERIES };
+        uint8_t mode, function, rotate, bit_mask, map_mask, enable_sr;
+    } setups[] = {{2, 0, 0, 0xFF, 0xF, 0}, {0, 3, 2, 0x3C, 0x5, 0x9}, {0, 0, 0, 0x00, 0xF, 0},
+                  {2, 1, 0, 0xA5, 0xE, 0},  {0, 0, 0, 0xFF, 0x4, 0x0}, {0, 0, 0, 0xFF, 0xF, 0x2},
+                  {0, 0, 0, 0xFF, 0xB, 0x4}, {1, 0, 0, 0xFF, 0xF, 0}, {3, 2, 1, 0x7E, 0xF, 0}};
+    std::vector<uint8_t> values(1200);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = uint8_t(i * 151 + 7);
+    enum Kind { WRITE_REPEAT, WRITE_SERIES, MODIFY_REPEAT, MODIFY_SERIES, WRITE_COLUMNS, READ_SERIES };
+    constexpr int COLUMNS = 3;
     for (const Setup& s : setups)
-        for (int kind = WRITE_REPEAT; kind <= MODIFY_SERIES; ++kind)
-            for (int step : {1, 2, 80})
-                for (uint16_t start : {uint16_t{0x0100}, uint16_t{0xFFFE}}) {
-                    SCOPED_TRACE(::testing::Message() << "mode " << int(s.mode) << " kind " << kind << " step " << step
-                                                      << " start " << start);
-                    std::vector<uint32_t> result[2];
-                    for (int pass = 0; pass < 2; ++pass) {
-                        vga::ProgramMode(480);
-                        for (int i = 0; i < 600; ++i)
-                            for (int p = 0; p < 4; ++p)
-                                vga::SetPlaneByte(p, uint16_t(start + i - 100), uint8_t(i * 31 + p * 77));
-                        SetGC(5, s.mode);
-                        SetGC(3, uint8_t(s.function << 3));
-                        SetGC(1, s.enable_sr);
-                        SetGC(0, 0x6);
-                        SetGC(8, s.bit_mask);
-                        SetMapMask(s.map_mask);
-                        vga::ReadByte(SEG, uint16_t(start - 50));
-                        if (pass == 0) {
-                            switch (kind) {
-                            case WRITE_REPEAT: vga::WriteRepeat(SEG, start, step, 5, values[0]); break;
-                            case WRITE_SERIES: vga::WriteSeries(SEG, start, step, 5, values); break;
-                            case MODIFY_REPEAT: vga::ModifyRepeat(SEG, start, step, 5, values[0]); break;
-                            default: vga::ModifySeries(SEG, start, step, 5, values); break;
+        for (int kind = WRITE_REPEAT; kind <= READ_SERIES; ++kind)
+            for (int count : {5, 700})
+                for (int step : {1, 2, 80})
+                    for (uint16_t start : {uint16_t{0x0100}, uint16_t{0xFFFE}}) {
+                        SCOPED_TRACE(::testing::Message() << "mode " << int(s.mode) << " function " << int(s.function)
+                                                          << " map " << int(s.map_mask) << " kind " << kind
+                                                          << " count " << count << " step " << step << " start "
+                                                          << start);
+                        std::vector<uint32_t> result[2];
+                        for (int pass = 0; pass < 2; ++pass) {
+                            vga::ProgramMode(480);
+                            for (int i = 0; i < 65536; i += 3)
+                                for (int p = 0; p < 4; ++p) vga::SetPlaneByte(p, uint16_t(i), uint8_t(i * 31 + p * 77));
+                            SetGC(5, s.mode);
+                            SetGC(3, uint8_t(s.function << 3 | s.rotate));
+                            SetGC(1, s.enable_sr);
+                            SetGC(0, 0x6);
+                            SetGC(4, 2);
+                            SetGC(8, s.bit_mask);
+                            SetMapMask(s.map_mask);
+                            vga::ReadByte(SEG, uint16_t(start - 50));
+                            std::vector<uint8_t> read(count * COLUMNS, 0);
+                            const uint8_t* columns[COLUMNS] = {values.data(), values.data() + 300, values.data() + 9};
+                            if (pass == 0) {
+                                switch (kind) {
+                                case WRITE_REPEAT: vga::WriteRepeat(SEG, start, step, count, values[0]); break;
+                                case WRITE_SERIES: vga::WriteSeries(SEG, start, step, count, values.data()); break;
+                                case MODIFY_REPEAT: vga::ModifyRepeat(SEG, start, step, count, values[0]); break;
+                                case MODIFY_SERIES: vga::ModifySeries(SEG, start, step, count, values.data()); break;
+                                case WRITE_COLUMNS: vga::WriteColumns(SEG, start, COLUMNS, step, count, columns); break;
+                                default: vga::ReadSeries(SEG, start, step, count, read.data()); break;
+                                }
+                            } else {
+                                const int ncol = kind == WRITE_COLUMNS ? COLUMNS : 1;
+                                for (int c = 0; c < ncol; ++c)
+                                    for (int i = 0; i < count; ++i) {
+                                        uint16_t a = uint16_t(start + c + i * step);
+                                        if (kind == READ_SERIES) {
+                                            read[i] = vga::ReadByte(SEG, a);
+                                            continue;
+                                        }
+                                        if (kind == MODIFY_REPEAT || kind == MODIFY_SERIES) vga::ReadByte(SEG, a);
+                                        uint8_t v = kind == WRITE_COLUMNS                            ? columns[c][i]
+                                                    : kind == WRITE_SERIES || kind == MODIFY_SERIES ? values[i]
+                                                                                                    : values[0];
+                                        vga::WriteByte(SEG, a, v);
+                                    }
                             }
-                        } else {
-                            for (int i = 0; i < 5; ++i) {
-                                uint16_t a = uint16_t(start + i * step);
-                                if (kind == MODIFY_REPEAT || kind == MODIFY_SERIES) vga::ReadByte(SEG, a);
-                                bool series = kind == WRITE_SERIES || kind == MODIFY_SERIES;
-                                vga::WriteByte(SEG, a, series ? values[i] : values[0]);
-                            }
+                            for (int i = 0; i < 65536; ++i)
+                                result[pass].push_back(vga::PlaneByte(0, uint16_t(i)) |
+                                                       vga::PlaneByte(1, uint16_t(i)) << 8 |
+                                                       vga::PlaneByte(2, uint16_t(i)) << 16 |
+                                                       uint32_t(vga::PlaneByte(3, uint16_t(i))) << 24);
+                            result[pass].push_back(vga::Latches());
+                            result[pass].insert(result[pass].end(), read.begin(), read.end());
                         }
-                        for (int i = 0; i < 600; ++i) {
-                            uint16_t a = uint16_t(start + i - 100);
-                            result[pass].push_back(vga::PlaneByte(0, a) | vga::PlaneByte(1, a) << 8 |
-                                                   vga::PlaneByte(2, a) << 16 | uint32_t(vga::PlaneByte(3, a)) << 24);
-                        }
-                        result[pass].push_back(vga::Latches());
+                        ASSERT_TRUE(result[0] == result[1]);
                     }
-                    EXPECT_EQ(result[0], result[1]);
-                }
 }
 
 TEST_F(VgaTest, VisiblePageShowsThePaletteColours) {
