@@ -68,7 +68,7 @@ inline uint8_t RotateRight(uint8_t v, int n) {
 }
 
 // Character columns are written in batches: up to BYTES_PER_LINE columns of
-// up to ROW_BATCH rows, so the gathered values fit on the stack. Within a
+// up to ROW_BATCH rows, so the gathered values fit a fixed scratch table. Within a
 // batch the writes go column by column, as the drawing loop does them.
 constexpr int ROW_BATCH = 64;
 constexpr int COLUMN_BATCH = BYTES_PER_LINE;
@@ -78,23 +78,21 @@ constexpr int COLUMN_BATCH = BYTES_PER_LINE;
 template <class Value>
 void WriteTextColumns(uint16_t seg, uint16_t b, int k0, int k_end, int rows, Value value) {
     static uint8_t scratch[COLUMN_BATCH][ROW_BATCH];
+    if (rows > ROW_BATCH) {
+        // Tall metrics: one column at a time, in pieces of ROW_BATCH rows.
+        for (int k = k0; k < k_end; ++k)
+            for (int r0 = 0; r0 < rows; r0 += ROW_BATCH) {
+                const int count = rows - r0 < ROW_BATCH ? rows - r0 : ROW_BATCH;
+                machine::vga::WriteSeries(seg, static_cast<uint16_t>(b + k + r0 * BYTES_PER_LINE), BYTES_PER_LINE,
+                                          count, value(k, r0, count, scratch[0]));
+            }
+        return;
+    }
     const uint8_t* columns[COLUMN_BATCH];
     for (int kb = k0; kb < k_end; kb += COLUMN_BATCH) {
         const int n = k_end - kb < COLUMN_BATCH ? k_end - kb : COLUMN_BATCH;
-        for (int r0 = 0; r0 < rows; r0 += ROW_BATCH) {
-            const int count = rows - r0 < ROW_BATCH ? rows - r0 : ROW_BATCH;
-            for (int i = 0; i < n; ++i) columns[i] = value(kb + i, r0, count, scratch[i]);
-            // Batches of rows are only split for tall metrics; the columns
-            // then go one at a time so the order stays column by column.
-            if (count == rows) {
-                machine::vga::WriteColumns(seg, static_cast<uint16_t>(b + kb), n, BYTES_PER_LINE, count,
-                                           columns);
-            } else {
-                for (int i = 0; i < n; ++i)
-                    machine::vga::WriteSeries(seg, static_cast<uint16_t>(b + kb + i + r0 * BYTES_PER_LINE),
-                                              BYTES_PER_LINE, count, columns[i]);
-            }
-        }
+        for (int i = 0; i < n; ++i) columns[i] = value(kb + i, 0, rows, scratch[i]);
+        machine::vga::WriteColumns(seg, static_cast<uint16_t>(b + kb), n, BYTES_PER_LINE, rows, columns);
     }
 }
 

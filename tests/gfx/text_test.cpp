@@ -117,6 +117,26 @@ TEST_F(TextTest, MetricsSelectRowsAndStride) {
     }));
 }
 
+TEST_F(TextTest, TallMetricsReadOnIntoTheNextGlyphsAndStopAtTheTableEnd) {
+    // 100 rows of stride 16 from glyph 250: rows past glyph 255 are paper.
+    constexpr int ROWS = 100;
+    SetFontMetrics(HEIGHT, 0, ROWS);
+    for (int x : {16, 19}) {
+        SCOPED_TRACE(::testing::Message() << "x = " << x);
+        PaintNoise(0, 110);
+        const std::vector<uint8_t> before = Snapshot(0, 110);
+        SetTextColors(9, 6);
+        DrawText("\xFA\x41\xFD", x, 2);
+        EXPECT_TRUE(PixelsAre(0, 110, [&](int px, int py) {
+            if (px < x || px >= x + 24 || py < 2 || py >= 2 + ROWS) return int{before[py * 640 + px]};
+            const uint8_t chars[3] = {0xFA, 0x41, 0xFD};
+            uint32_t index = chars[(px - x) / 8] * HEIGHT + (py - 2);
+            uint8_t row = index < font.size() ? font[index] : 0;
+            return row & (0x80 >> ((px - x) % 8)) ? 9 : 6;
+        }));
+    }
+}
+
 TEST_F(TextTest, RomFontReadsWrapInsideTheRomSegment) {
     // A glyph table placed so that the upper glyphs wrap to offset 0.
     std::vector<uint8_t> rom(65536, 0);
