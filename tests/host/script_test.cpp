@@ -5,6 +5,16 @@
 #include <vector>
 
 #include "host/script.h"
+#include "machine/bios.h"
+#include "machine/machine.h"
+#include "machine/mouse.h"
+#include "machine/speaker.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 
 namespace {
 
@@ -104,6 +114,53 @@ TEST(ScriptHost, MissingScriptFileIsReported) {
     std::string error;
     EXPECT_EQ(host::CreateScriptHost("/nonexistent/script.txt", "/", &error), nullptr);
     EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+}
+
+// A script file in a fresh directory, and the host made from it.
+class ScriptRun : public ::testing::Test {
+protected:
+    std::string dir_;
+    void SetUp() override {
+        char templ[] = "/tmp/pixwright-script-XXXXXX";
+        ASSERT_NE(mkdtemp(templ), nullptr);
+        dir_ = templ;
+        machine::Reset(machine::Settings{});
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::unique_ptr<machine::Host> Host(const std::string& script) {
+        std::ofstream(dir_ + "/s.txt") << script;
+        std::string error;
+        std::unique_ptr<machine::Host> host(host::CreateScriptHost(dir_ + "/s.txt", dir_, &error));
+        EXPECT_TRUE(host) << error;
+        return host;
+    }
+};
+
+TEST_F(ScriptRun, EachLookHandsOverOneInputAndTheEndExitsWithZero) {
+    auto host = Host("move 100 50\npress left\nkey a\nwait 2\nshot s.png\n");
+    host->Poll();
+    EXPECT_EQ(machine::mouse::State().x, 100);
+    EXPECT_EQ(machine::mouse::State().y, 50);
+    EXPECT_EQ(machine::mouse::State().buttons, 0);
+    host->Poll();
+    EXPECT_EQ(machine::mouse::State().buttons, 1);
+    EXPECT_FALSE(machine::bios::KeyAvailable());
+    host->Poll();
+    EXPECT_EQ(machine::bios::ReadKey(), 0x1E61);
+    for (uint32_t tick = 1; tick <= 2; ++tick) {
+        host->Poll();
+        EXPECT_EQ(machine::bios::ReadTickCount(), tick);
+    }
+    EXPECT_EXIT(host->Poll(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ScriptRun, EverySoundIsOneBeepLine) {
+    auto host = Host("wait 1\n");
+    const machine::speaker::Tone tones[] = {{880, 50}, {0, 10}, {440, 50}};
+    ::testing::internal::CaptureStderr();
+    host->Sound(tones, 3);
+    host->Sound(tones, 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "beep\nbeep\n");
 }
 
 }  // namespace
