@@ -230,7 +230,7 @@ public:
                 return "expected: wait N (0.." + std::to_string(MAX_WAIT) + ")";
             if (n > 0) {
                 ScriptStep s;
-        s.kind = ScriptStep::Tick;
+                s.kind = ScriptStep::Tick;
                 s.count = static_cast<uint32_t>(n);
                 steps_->push_back(s);
             }
@@ -239,7 +239,7 @@ public:
         if (command == "shot") {
             if (args.size() != 1) return "expected: shot FILE";
             ScriptStep s;
-        s.kind = ScriptStep::Shot;
+            s.kind = ScriptStep::Shot;
             s.file = args[0][0] == '/' ? args[0] : start_dir_ + "/" + args[0];
             steps_->push_back(s);
             return "";
