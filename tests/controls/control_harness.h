@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "controls/inputstring.h"
 #include "controls/options.h"
@@ -118,6 +119,14 @@ protected:
     }
 
     static uint8_t Pixel(int x, int y) { return machine::vga::PixelColor(x, y); }
+    // The colours of the whole visible page.
+    static std::vector<uint8_t> Snapshot() {
+        std::vector<uint8_t> colours;
+        colours.reserve(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) colours.push_back(Pixel(x, y));
+        return colours;
+    }
 };
 
 }  // namespace test
