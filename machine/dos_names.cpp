@@ -297,7 +297,9 @@ std::vector<DirEntry> ListDirectory(const std::string& host_dir, const std::stri
             e.attribute = ATTR_DIRECTORY;
         } else {
             e.size = info.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<uint32_t>(info.st_size);
-            if (access(path.c_str(), W_OK) != 0) e.attribute |= ATTR_READ_ONLY;
+            // Read-only when the owner may not write it (even for a user who could)
+            // or when this user may not.
+            if (!(info.st_mode & S_IWUSR) || access(path.c_str(), W_OK) != 0) e.attribute |= ATTR_READ_ONLY;
         }
         if (name[0] == '.') e.attribute = (e.attribute & ATTR_DIRECTORY) ? ATTR_DIRECTORY | ATTR_HIDDEN
                                                                           : e.attribute | ATTR_HIDDEN;

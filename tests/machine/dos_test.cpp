@@ -1,0 +1,388 @@
+// DOS over host directories: names and aliases, search, drives, directories,
+// handles, the arena and the critical-error route.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "machine/cpu.h"
+#include "machine/dos.h"
+#include "machine/machine.h"
+#include "tests/machine/temp_drive.h"
+
+namespace {
+
+using namespace machine;
+
+struct Found {
+    std::string name;
+    uint8_t attribute;
+    bool operator==(const Found&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Found& f) {
+    return os << f.name << "/" << std::hex << int(f.attribute);
+}
+
+class DosTest : public ::testing::Test {
+protected:
+    void SetUp() override { Boot(); }
+    void Boot() {
+        settings_ = Settings{};
+        settings_.drives[2] = c_.path();
+        Reset(settings_);
+    }
+    std::vector<Found> Find(const char* pattern, uint16_t attributes) {
+        dos::FindRecord record{};
+        dos::SetTransferAddress(&record);
+        std::vector<Found> found;
+        for (dos::Result r = dos::FindFirst(pattern, attributes); !r.carry; r = dos::FindNext())
+            found.push_back({record.name, record.attribute});
+        return found;
+    }
+    std::string ReadAll(const char* path) {
+        dos::Result r = dos::Open(path, dos::ACCESS_READ);
+        if (r.carry) return "<error " + std::to_string(r.ax) + ">";
+        char buffer[256];
+        dos::Result n = dos::Read(r.ax, buffer, sizeof buffer);
+        dos::Close(r.ax);
+        return std::string(buffer, n.ax);
+    }
+    std::string CurrentDir() {
+        char buffer[dos::MAX_DIRECTORY_BYTES];
+        dos::CurrentDirectory(0, buffer);
+        return buffer;
+    }
+
+    TempDrive c_;
+    Settings settings_;
+};
+
+TEST_F(DosTest, HostNamesGetStableUniqueAliases) {
+    c_.Put("longfilename.ico", "1");
+    c_.Put("longfile2.ico", "2");
+    c_.Put("a.b.c", "3");
+    c_.Put("UPPER.TXT", "4");
+    c_.Put("upper.txt", "5");
+    c_.Put("\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB.ico", "6");  // "файл.ico": shown in code page 866
+    c_.Put("\xE6\x97\xA5\xE6\x9C\xAC.txt", "7");          // not in code page 866
+    c_.Put("sp ace.txt", "8");
+    c_.Put("ok.ico", "9");
+    std::vector<Found> expected = {
+        {"AB~1.C", 0}, {"LONGFI~1.ICO", 0}, {"LONGFI~2.ICO", 0}, {"OK.ICO", 0},
+        {"SPACE~1.TXT", 0}, {"UPPER.TXT", 0}, {"UPPER~1.TXT", 0}, {"__~1.TXT", 0},
+        {"\x94\x80\x89\x8B.ICO", 0}};
+    EXPECT_EQ(Find("*.*", 0x16), expected);
+    EXPECT_EQ(Find("*.*", 0x16), expected);  // stable
+    struct Case { const char* dos; const char* content; };
+    const Case cases[] = {{"LONGFI~1.ICO", "2"}, {"longfi~2.ico", "1"}, {"ab~1.c", "3"},
+                          {"UPPER.TXT", "4"}, {"upper~1.txt", "5"}, {"\xE4\xA0\xA9\xAB.ico", "6"},
+                          {"__~1.TXT", "7"}, {"SpAcE~1.TxT", "8"}, {"Ok.Ico", "9"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dos);
+        EXPECT_EQ(ReadAll(c.dos), c.content);
+    }
+    // A long name is never reachable by itself, only through its alias.
+    EXPECT_TRUE(dos::Open("longfilename.ico", dos::ACCESS_READ).carry);
+}
+
+TEST_F(DosTest, SearchIsSortedWithDotsFirstAndAttributes) {
+    c_.Dir("sub/inner");
+    c_.Dir("sub/.git");
+    c_.Put("sub/b.ico", "b");
+    c_.Put("sub/a.ico", "a");
+    c_.Put("sub/ro.ico", "r");
+    c_.ReadOnly("sub/ro.ico");
+    c_.Put("sub/.hidden", "h");
+    c_.Put("sub/noext", "n");
+    c_.Dir("zdir");
+    struct Case { const char* pattern; uint16_t attributes; std::vector<Found> found; };
+    const Case cases[] = {
+        {"sub\\*.ico", 0x01, {{"A.ICO", 0}, {"B.ICO", 0}, {"RO.ICO", 1}}},
+        {"sub\\*.*", 0x10, {{".", 0x10}, {"..", 0x10}, {"A.ICO", 0}, {"B.ICO", 0}, {"INNER", 0x10},
+                            {"NOEXT", 0}, {"RO.ICO", 1}}},
+        {"sub\\*", 0x10, {{".", 0x10}, {"..", 0x10}, {"INNER", 0x10}, {"NOEXT", 0}}},
+        {"sub\\*.*", 0x12, {{".", 0x10}, {"..", 0x10}, {"A.ICO", 0}, {"B.ICO", 0}, {"GIT~1", 0x12},
+                            {"HIDDEN~1", 0x02}, {"INNER", 0x10}, {"NOEXT", 0}, {"RO.ICO", 1}}},
+        {"*.*", 0x10, {{"SUB", 0x10}, {"ZDIR", 0x10}}},  // no dots at the root
+        {"C:\\SUB\\?.ICO", 0x00, {{"A.ICO", 0}, {"B.ICO", 0}}},
+        {"sub\\x*.*", 0x10, {}},
+        {"nodir\\*.*", 0x10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        EXPECT_EQ(Find(c.pattern, c.attributes), c.found);
+    }
+    dos::FindRecord record{};
+    dos::SetTransferAddress(&record);
+    EXPECT_EQ(dos::FindFirst("nodir\\*.*", 0x10).ax, dos::ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(dos::FindFirst("sub\\x*.*", 0x10).ax, dos::ERROR_NO_MORE_FILES);
+}
+
+TEST_F(DosTest, DriveCountFollowsTheHighestMappedLetter) {
+    TempDrive other;
+    struct Case { int letter; uint8_t count; };
+    const Case cases[] = {{-1, 3}, {0, 3}, {1, 3}, {4, 5}, {25, 26}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        Settings s;
+        s.drives[2] = c_.path();
+        if (c.letter >= 0) s.drives[c.letter] = other.path();
+        Reset(s);
+        EXPECT_EQ(dos::SelectDisk(2), c.count);
+        EXPECT_EQ(dos::CurrentDisk(), 2);
+    }
+    // With E: mapped, D: is an invalid drive: not selected, search fails.
+    Settings s;
+    s.drives[2] = c_.path();
+    s.drives[4] = other.path();
+    Reset(s);
+    dos::SelectDisk(3);
+    EXPECT_EQ(dos::CurrentDisk(), 2);
+    EXPECT_EQ(dos::FindFirst("D:*.*", 0x10).ax, dos::ERROR_INVALID_DRIVE);
+    other.Put("e.txt", "on e");
+    dos::SelectDisk(4);
+    EXPECT_EQ(dos::CurrentDisk(), 4);
+    EXPECT_EQ(ReadAll("e.txt"), "on e");
+    EXPECT_EQ(ReadAll("C:e.txt"), "<error 2>");
+}
+
+TEST_F(DosTest, PathsNeverLeaveTheDrive) {
+    c_.Dir("one/two");
+    c_.Put("one/two/f.txt", "deep");
+    std::string outside = c_.path() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "/secret.txt") << "secret";
+    std::filesystem::create_directory_symlink(outside, c_.Host("link"));
+    std::filesystem::create_directory_symlink(c_.Host("one"), c_.Host("inlink"));
+    c_.Put("...", "dots");
+    std::string long_dir = "c:\\" + std::string(8, 'a');
+    for (int k = 0; k < 9; ++k) long_dir += "\\" + std::string(8, 'a');  // 89 characters
+    std::string deep = std::string(8, 'b');
+    std::string host = "";
+    for (int k = 0; k < 7; ++k) host += std::string(8, 'b') + "/";
+    c_.Dir(host);  // 7 levels of 8: 62 characters below the root, fits
+    c_.Dir(host + "cc");  // 65: beyond DOS's buffer
+
+    struct Case { const char* path; bool ok; const char* after; };
+    std::string deep7 = "\\" + host.substr(0, host.size() - 1);
+    std::replace(deep7.begin(), deep7.end(), '/', '\\');
+    std::string deep8 = deep7 + "\\cc";
+    const Case cases[] = {
+        {"one", true, "ONE"},
+        {"two", true, "ONE\\TWO"},
+        {"..\\..", true, ""},
+        {"..", false, ""},
+        {"\\..", false, ""},
+        {"one\\..\\..", false, ""},
+        {"...", false, ""},
+        {"link", false, ""},
+        {"inlink", true, "INLINK"},
+        {"\\", true, ""},
+        {"c:\\one\\two\\", true, "ONE\\TWO"},
+        {"c:\\", true, ""},
+        {long_dir.c_str(), false, ""},
+        {deep7.c_str(), true, deep7.c_str() + 1},
+        {"\\", true, ""},
+        {deep8.c_str(), false, ""},
+        {"", false, ""},
+    };
+    std::string expect_after;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        dos::Result r = dos::ChangeDirectory(c.path);
+        EXPECT_EQ(!r.carry, c.ok);
+        std::string after = c.after;
+        std::transform(after.begin(), after.end(), after.begin(), ::toupper);
+        if (c.ok) expect_after = after;
+        EXPECT_EQ(CurrentDir(), expect_after);
+    }
+    EXPECT_EQ(ReadAll("\\one\\two\\F.TXT"), "deep");
+    EXPECT_EQ(ReadAll("\\link\\secret.txt"), "<error 3>");
+    EXPECT_TRUE(Find("*.*", 0x16).size() >= 1);
+    for (const Found& f : Find("\\*.*", 0x16)) EXPECT_NE(f.name, "LINK");
+    std::filesystem::remove_all(outside);
+}
+
+TEST_F(DosTest, OverlongPathsFailWithoutOverrun) {
+    std::string path(200, 'a');
+    EXPECT_TRUE(dos::Open(path.c_str(), dos::ACCESS_READ).carry);
+    EXPECT_TRUE(dos::Create(path.c_str(), 0).carry);
+    EXPECT_TRUE(dos::FindFirst(path.c_str(), 0x10).carry);
+    EXPECT_TRUE(dos::ChangeDirectory(path.c_str()).carry);
+    EXPECT_TRUE(dos::Create("waytoolongname.ico", 0).carry);
+    EXPECT_FALSE(c_.Exists("waytoolongname.ico"));
+}
+
+TEST_F(DosTest, HandlesCreateOpenReadWriteSeek) {
+    dos::Result h = dos::Create("new.dat", 0);
+    ASSERT_FALSE(h.carry);
+    EXPECT_GE(h.ax, 5);
+    EXPECT_EQ(dos::Write(h.ax, "abcdefgh", 8).ax, 8);
+    dos::Result end = dos::Seek(h.ax, 2, 0);
+    EXPECT_EQ(end.ax, 8);
+    EXPECT_EQ(end.dx, 0);
+    dos::Seek(h.ax, 0, 3);
+    EXPECT_EQ(dos::Write(h.ax, nullptr, 0).ax, 0);  // cuts the file here
+    EXPECT_FALSE(dos::Close(h.ax).carry);
+    EXPECT_EQ(dos::Close(h.ax).ax, dos::ERROR_INVALID_HANDLE);
+    EXPECT_EQ(c_.Get("new.dat"), "abc");
+
+    c_.Put("ro.txt", "keep");
+    c_.ReadOnly("ro.txt");
+    EXPECT_EQ(dos::Open("ro.txt", dos::ACCESS_READ_WRITE).ax, dos::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(dos::Create("ro.txt", 0).ax, dos::ERROR_ACCESS_DENIED);
+    dos::Result ro = dos::Open("RO.TXT", dos::ACCESS_READ);
+    ASSERT_FALSE(ro.carry);
+    EXPECT_EQ(dos::Write(ro.ax, "x", 1).ax, dos::ERROR_ACCESS_DENIED);
+    dos::Close(ro.ax);
+    EXPECT_EQ(c_.Get("ro.txt"), "keep");
+
+    dos::Result nul = dos::Open("nul", dos::ACCESS_READ_WRITE);
+    ASSERT_FALSE(nul.carry);
+    EXPECT_TRUE(dos::GetDeviceInfo(nul.ax).dx & dos::DEVICE_IS_CHARACTER);
+    EXPECT_EQ(dos::Write(nul.ax, "xyz", 3).ax, 3);
+    dos::Close(nul.ax);
+    EXPECT_FALSE(dos::GetDeviceInfo(0).dx == 0);
+    EXPECT_EQ(dos::Open("con", dos::ACCESS_READ_WRITE).ax, dos::ERROR_ACCESS_DENIED);
+
+    // The handle table is finite: 15 files besides the five standard handles.
+    std::vector<uint16_t> open;
+    for (int k = 0; k < 20; ++k) {
+        dos::Result r = dos::Open("new.dat", dos::ACCESS_READ);
+        if (r.carry) {
+            EXPECT_EQ(r.ax, dos::ERROR_TOO_MANY_OPEN_FILES);
+            break;
+        }
+        open.push_back(r.ax);
+    }
+    EXPECT_EQ(open.size(), 15u);
+    for (uint16_t handle : open) dos::Close(handle);
+}
+
+TEST_F(DosTest, ResourcesFallBackToTheDataDirectory) {
+    TempDrive data;
+    data.Put("stdarr.crs", "shape");
+    settings_.resource_dir = data.path();
+    Reset(settings_);
+    EXPECT_EQ(ReadAll("STDARR.CRS"), "shape");
+    EXPECT_EQ(ReadAll("c:\\stdarr.crs"), "<error 2>");  // only bare names
+    dos::Result r = dos::Open("stdarr.crs", dos::ACCESS_READ_WRITE);
+    ASSERT_FALSE(r.carry);
+    EXPECT_TRUE(dos::Write(r.ax, "x", 1).carry);  // read access only
+    dos::Close(r.ax);
+    c_.Put("stdarr.crs", "local");
+    EXPECT_EQ(ReadAll("stdarr.crs"), "local");  // the current directory first
+}
+
+TEST_F(DosTest, ArenaAllocatesFirstFitAndReportsLargest) {
+    settings_.memory_kib = 1;  // 64 paragraphs
+    Reset(settings_);
+    dos::Result a = dos::Allocate(10), b = dos::Allocate(20), c = dos::Allocate(30);
+    ASSERT_FALSE(a.carry || b.carry || c.carry);
+    EXPECT_EQ(b.ax, a.ax + 10);
+    EXPECT_EQ(c.ax, b.ax + 20);
+    dos::Result full = dos::Allocate(5);
+    EXPECT_TRUE(full.carry);
+    EXPECT_EQ(full.ax, dos::ERROR_INSUFFICIENT_MEMORY);
+    EXPECT_EQ(full.bx, 4);
+    EXPECT_FALSE(dos::Release(b.ax).carry);
+    EXPECT_EQ(dos::Release(b.ax).ax, dos::ERROR_INVALID_BLOCK);
+    EXPECT_EQ(dos::Allocate(25).bx, 20);
+    EXPECT_EQ(dos::Allocate(15).ax, b.ax);  // first fit: the freed hole
+    EXPECT_EQ(dos::PointerSegment(dos::SegmentPointer(c.ax)), c.ax);
+    EXPECT_EQ(dos::SegmentPointer(c.ax) - dos::SegmentPointer(a.ax), 30 * 16);
+}
+
+// The critical-error route: A: without a diskette.
+std::vector<uint8_t> g_answers;
+std::vector<uint16_t> g_seen_ax;
+std::string g_make_on_retry;
+void CriticalRoutine() {
+    g_seen_ax.push_back(regs.ax);
+    uint8_t answer = g_answers.empty() ? 0 : g_answers.front();
+    if (!g_answers.empty()) g_answers.erase(g_answers.begin());
+    if (answer == 1 && !g_make_on_retry.empty()) {
+        std::filesystem::create_directories(g_make_on_retry);
+        std::ofstream(g_make_on_retry + "/icon.ico") << "i";
+    }
+    regs.ax = answer;
+}
+
+TEST_F(DosTest, DriveWithoutDisketteRaisesCriticalError) {
+    TempDrive parent;
+    struct Case {
+        const char* name;
+        int letter;
+        bool mapped_later;
+        std::vector<uint8_t> answers;
+        bool ok;
+        int raised;
+    };
+    const Case cases[] = {
+        {"ignore", 0, false, {0}, false, 1},
+        {"retry then ignore", 0, false, {1, 1, 0}, false, 3},
+        {"retry after the diskette went in", 0, true, {1}, true, 1},
+        {"b: ignore", 1, false, {0}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string diskette = parent.Host(std::string("disk") + c.name[0] + std::to_string(c.answers.size()));
+        settings_.drives[c.letter] = c.mapped_later ? diskette : "";
+        Reset(settings_);
+        SetVectorEntry(0x24, CriticalRoutine);
+        g_answers = c.answers;
+        g_seen_ax.clear();
+        g_make_on_retry = c.mapped_later ? diskette : "";
+        std::string pattern = std::string(1, static_cast<char>('A' + c.letter)) + ":*.*";
+        dos::FindRecord record{};
+        dos::SetTransferAddress(&record);
+        dos::Result r = dos::FindFirst(pattern.c_str(), 0x10);
+        EXPECT_EQ(r.carry, !c.ok);
+        if (!c.ok) EXPECT_EQ(r.ax, dos::ERROR_NOT_READY);
+        ASSERT_EQ(static_cast<int>(g_seen_ax.size()), c.raised);
+        for (uint16_t ax : g_seen_ax) {
+            EXPECT_EQ(ax & 0x8000, 0);  // a disk error
+            EXPECT_EQ(ax & 0xFF, c.letter);
+        }
+    }
+    // Every kind of access goes the same route; other drives never do.
+    settings_.drives[0] = "";
+    Reset(settings_);
+    SetVectorEntry(0x24, CriticalRoutine);
+    g_seen_ax.clear();
+    g_answers.clear();
+    g_make_on_retry.clear();
+    EXPECT_TRUE(dos::Open("a:\\icon.ico", 0).carry);
+    EXPECT_TRUE(dos::Create("a:icon.ico", 0).carry);
+    EXPECT_TRUE(dos::ChangeDirectory("a:\\").carry);
+    EXPECT_EQ(dos::SelectDisk(0), 3);  // selecting is no access
+    EXPECT_EQ(dos::CurrentDisk(), 0);
+    EXPECT_TRUE(dos::Open("x.ico", 0).carry);
+    EXPECT_EQ(g_seen_ax.size(), 4u);
+    EXPECT_TRUE(dos::Open("c:x.ico", 0).carry);
+    EXPECT_EQ(g_seen_ax.size(), 4u);
+}
+
+TEST_F(DosTest, CodePage866RoundTrip) {
+    std::string cp;
+    ASSERT_TRUE(dos::ToCodePage866("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ok", &cp));  // "Привет ok"
+    EXPECT_EQ(cp, "\x8F\xE0\xA8\xA2\xA5\xE2 ok");
+    EXPECT_EQ(dos::FromCodePage866(cp), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ok");
+    EXPECT_FALSE(dos::ToCodePage866("\xE6\x97\xA5", &cp));
+    EXPECT_FALSE(dos::ToCodePage866("\xFF", &cp));
+}
+
+TEST_F(DosTest, BreakFlagAndVectors) {
+    dos::SetBreakFlag(0);
+    EXPECT_EQ(dos::GetBreakFlag(), 0);
+    dos::SetBreakFlag(5);
+    EXPECT_EQ(dos::GetBreakFlag(), 1);
+    InterruptHandler h = [] {};
+    dos::SetVector(0x23, h);
+    EXPECT_EQ(dos::GetVector(0x23), h);
+    EXPECT_NE(dos::GetVector(0x08), nullptr);
+}
+
+}  // namespace
