@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/inputstring.h"
 #include "gfx/display.h"
 #include "input/hooks.h"
 #include "machine/host.h"
@@ -82,9 +83,6 @@ int16_t PollInput() {
 }
 
 void StopMainLoop() { iRunning = 0; }
-
-// The input-string caret service (controls/inputstring).
-void BlinkCaret();
 
 int16_t EventPending() {
     BlinkCaret();
