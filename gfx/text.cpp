@@ -199,8 +199,9 @@ void DrawText(const char* text, int16_t x, int16_t y) {
     WriteTextColumns(seg, b, 1, n, rows, [&](int k, int r0, int count, uint8_t* scratch) {
         const uint8_t* cur = font.Rows(str[k], r0, count);
         const uint8_t* prev = font.Rows(str[k - 1], r0, count);
+        const uint8_t head = H, tail = static_cast<uint8_t>(~H);  // locals: scratch may alias
         if (cur && prev) {
-            for (int i = 0; i < count; ++i) scratch[i] = static_cast<uint8_t>((cur[i] & H) | (prev[i] & ~H));
+            for (int i = 0; i < count; ++i) scratch[i] = static_cast<uint8_t>((cur[i] & head) | (prev[i] & tail));
         } else {
             for (int i = 0; i < count; ++i)
                 scratch[i] = static_cast<uint8_t>((font.At(str[k], r0 + i) & H) |

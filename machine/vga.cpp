@@ -264,6 +264,16 @@ void RunByFunction(WriteUnit& u, uint8_t function, uint32_t a0, int column_step,
 // Runs of at least this many writes without reads use a table of results.
 constexpr int TABLE_RUN = 512;
 
+// What a table of results depends on.
+struct TableKey {
+    uint8_t write_mode, rotate, function;
+    uint32_t set_reset, enable_sr, bit_mask, map_mask, latches;
+    bool operator==(const TableKey&) const = default;
+};
+TableKey g_table_key{};
+bool g_table_valid = false;
+uint32_t g_table[256];
+
 void TableRun(uint32_t a0, int column_step, int columns, int row_step, int rows,
               const uint8_t* const* values, const uint32_t* table, uint32_t keep) {
     uint32_t* planes = g_planes;
@@ -341,10 +351,17 @@ void Run(uint16_t segment, uint16_t offset, int column_step, int columns, int ro
     }
     if (!modify && !repeat && columns * rows >= TABLE_RUN) {
         // The latches stay as they are during the run, so each possible byte
-        // has one result: work them out once and look them up.
-        uint32_t table[256];
-        for (int v = 0; v < 256; ++v) table[v] = WriteResult(static_cast<uint8_t>(v)) & g_map_mask;
-        TableRun(a0, column_step, columns, row_step, rows, values, table, ~g_map_mask);
+        // has one result: work them out once and look them up. The table is
+        // kept while the registers and latches it was made from stay the same
+        // (successive lines of text reuse it).
+        const TableKey key{g_write_mode, g_rotate, g_function, g_set_reset, g_enable_sr,
+                           g_bit_mask,   g_map_mask, g_latches};
+        if (!g_table_valid || !(key == g_table_key)) {
+            for (int v = 0; v < 256; ++v) g_table[v] = WriteResult(static_cast<uint8_t>(v)) & g_map_mask;
+            g_table_key = key;
+            g_table_valid = true;
+        }
+        TableRun(a0, column_step, columns, row_step, rows, values, g_table, ~g_map_mask);
         return;
     }
     if (g_write_mode == 0) {
@@ -392,6 +409,11 @@ void ModifyRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_
 }
 
 void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
+    if (count == 1) {  // an edge byte: not worth setting up a run
+        ReadByte(segment, offset);
+        WriteByte(segment, offset, values[0]);
+        return;
+    }
     Run(segment, offset, 0, 1, step, count, &values, false, true);
 }
 
