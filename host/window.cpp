@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -78,10 +79,14 @@ private:
     bool OpenAudio();
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    // The frame being built and the one last presented.
     std::vector<uint32_t> pixels_ =
         std::vector<uint32_t>(PICTURE_WIDTH * PICTURE_HEIGHT, 0xFF000000u);
+    std::vector<uint32_t> shown_ = pixels_;
+    int shown_rows_ = -1;
+    bool window_changed_ = true;  // the whole picture must be drawn again
+    // Source column of each column of the picture in the window.
+    std::vector<int> column_of_;
 
     // Time: ticks are raised as the steady clock passes each 1/18.2 s after
     // the origin; the count itself was set from the time of day.
@@ -111,8 +116,9 @@ private:
 bool WindowHost::Open(std::string* error) {
     // SIGINT belongs to the program (break interrupt), not to SDL's quit event.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Nearest neighbour; must be set before the texture is made.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's pixels are written by the host; a texture behind them
+    // would send the whole window to the display for every caret blink.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("no display: ") + SDL_GetError();
@@ -129,17 +135,9 @@ bool WindowHost::Open(std::string* error) {
         Close();
         return false;
     }
-    // The accelerated renderer when there is one, else the software one.
-    for (Uint32 flags : {Uint32{SDL_RENDERER_ACCELERATED}, Uint32{SDL_RENDERER_SOFTWARE}}) {
-        renderer_ = SDL_CreateRenderer(window_, -1, flags);
-        if (!renderer_) continue;
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, PICTURE_WIDTH, PICTURE_HEIGHT);
-        if (texture_) break;
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (!renderer_) {
+    // The picture goes straight into the window's own pixels, and only the
+    // rows that changed are sent to the display.
+    if (!SDL_GetWindowSurface(window_)) {
         *error = std::string("no usable renderer: ") + SDL_GetError();
         Close();
         return false;
@@ -186,13 +184,16 @@ void WindowHost::Poll() {
         StartClock();
         clock_started_ = true;
     }
-    bool happened = PumpEvents();
-    happened |= DeliverTicks();
+    const bool input = PumpEvents();
+    const bool ticked = DeliverTicks();
     PresentIfDue();
-    if (happened) {
+    if (input) {
         idle_looks_ = 0;
         return;
     }
+    // A tick puts nothing into the ring; the system only gets to see it
+    // before the host sleeps again.
+    if (ticked) return;
     if (++idle_looks_ < IDLE_LOOKS_BEFORE_SLEEP) return;
 
     // Nothing is going on: sleep until the next input, the next tick or the
@@ -206,12 +207,12 @@ void WindowHost::Poll() {
     }
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeout)) {
-        happened |= HandleEvent(e);
-        happened |= PumpEvents();
+        bool woke_input = HandleEvent(e);
+        woke_input |= PumpEvents();
+        if (woke_input) idle_looks_ = 0;
     }
-    happened |= DeliverTicks();
+    DeliverTicks();
     PresentIfDue();
-    if (happened) idle_looks_ = 0;
 }
 
 // --- Events ---------------------------------------------------------------
@@ -242,11 +243,21 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
             machine::RequestClose();
             return true;
         }
-        frame_wanted_ = true;  // exposed, resized, shown: draw again
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            frame_wanted_ = window_changed_ = true;  // the window must be drawn again
+            break;
+        default:
+            break;
+        }
         return false;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-        frame_wanted_ = true;
+        frame_wanted_ = window_changed_ = true;
         return false;
     case SDL_KEYDOWN: {
         SDL_Scancode code = e.key.keysym.scancode;
@@ -292,15 +303,9 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
 
 bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
     if (!machine::mouse::State().installed) return false;
-    // Window coordinates to renderer pixels (they differ on dense displays).
-    int win_w, win_h, out_w, out_h;
+    int win_w, win_h;
     SDL_GetWindowSize(window_, &win_w, &win_h);
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    if (win_w > 0 && win_h > 0) {
-        wx = wx * out_w / win_w;
-        wy = wy * out_h / win_h;
-    }
-    const View view = PictureView(out_w, out_h);
+    const View view = PictureView(win_w, win_h);
     const bool over_picture =
         wx >= view.x && wx < view.x + view.w && wy >= view.y && wy < view.y + view.h;
     if (over_picture == host_cursor_shown_) {
@@ -331,25 +336,74 @@ void WindowHost::PresentIfDue() {
 }
 
 void WindowHost::DrawFrame() {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
+    if (!surface) return;
     const int rows = std::clamp(machine::vga::VisibleRows(), 0, PICTURE_HEIGHT);
     if (rows > 0) {
         machine::vga::VisiblePageToRgb(pixels_.data());
         if (machine::mouse::State().installed && machine::mouse::PointerVisible())
             ComposePointer(rows);
-        const SDL_Rect area{0, 0, PICTURE_WIDTH, rows};
-        SDL_UpdateTexture(texture_, &area, pixels_.data(), PICTURE_WIDTH * sizeof(uint32_t));
     }
-    int out_w, out_h;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const View view = PictureView(out_w, out_h);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (rows > 0) {
-        const SDL_Rect src{0, 0, PICTURE_WIDTH, rows};
-        const SDL_Rect dst{view.x, view.y, view.w, view.h};
-        SDL_RenderCopy(renderer_, texture_, &src, &dst);
+    const View view = PictureView(surface->w, surface->h);
+    if (static_cast<int>(column_of_.size()) != view.w) {
+        column_of_.resize(view.w);
+        for (int d = 0; d < view.w; ++d) column_of_[d] = d * PICTURE_WIDTH / view.w;
+        window_changed_ = true;
     }
-    SDL_RenderPresent(renderer_);
+
+    // Only the rows that changed since the last frame are drawn and sent, and
+    // a frame that shows nothing new (drawing off the visible page, the
+    // pointer hidden and shown again in place) is not sent at all: a blinking
+    // caret then costs a few rows, not a whole window.
+    const bool whole = window_changed_ || rows != shown_rows_;
+    int first = whole ? 0 : rows, last = whole ? rows - 1 : -1;
+    constexpr std::size_t ROW_BYTES = PICTURE_WIDTH * sizeof(uint32_t);
+    if (!whole) {
+        for (int r = 0; r < rows; ++r) {
+            if (std::memcmp(&pixels_[r * PICTURE_WIDTH], &shown_[r * PICTURE_WIDTH], ROW_BYTES) == 0)
+                continue;
+            first = std::min(first, r);
+            last = r;
+        }
+        if (last < first) return;
+    }
+    if (last >= first)
+        std::memcpy(&shown_[first * PICTURE_WIDTH], &pixels_[first * PICTURE_WIDTH],
+                    ROW_BYTES * (last - first + 1));
+    shown_rows_ = rows;
+    window_changed_ = false;
+
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    // Window rows d of the picture show source row d * rows / h (nearest
+    // neighbour): the band of source rows first..last covers the window rows
+    // from ceil(first * h / rows) up to ceil((last + 1) * h / rows).
+    int d_begin = 0, d_end = 0;
+    if (rows > 0 && last >= first) {
+        d_begin = (first * view.h + rows - 1) / rows;
+        d_end = std::min(view.h, ((last + 1) * view.h + rows - 1) / rows);
+    }
+    const Uint32 format = surface->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    std::vector<uint32_t> line(direct ? 0 : view.w);
+    for (int d = d_begin; d < d_end; ++d) {
+        const uint32_t* src = &pixels_[(d * rows / view.h) * PICTURE_WIDTH];
+        auto* row = static_cast<uint8_t*>(surface->pixels) + (view.y + d) * surface->pitch;
+        uint32_t* out = direct ? reinterpret_cast<uint32_t*>(row) + view.x : line.data();
+        for (int c = 0; c < view.w; ++c) out[c] = src[column_of_[c]];
+        if (!direct)
+            SDL_ConvertPixels(view.w, 1, SDL_PIXELFORMAT_ARGB8888, line.data(),
+                              view.w * static_cast<int>(sizeof(uint32_t)), format,
+                              row + view.x * surface->format->BytesPerPixel, surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        const SDL_Rect band{view.x, view.y + d_begin, view.w, d_end - d_begin};
+        if (band.h > 0) SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    }
 }
 
 void WindowHost::ComposePointer(int rows) {
@@ -375,7 +429,7 @@ void WindowHost::ComposePointer(int rows) {
 
 bool WindowHost::OpenAudio() {
     if (audio_) return true;
-    if (audio_failed_) return false;
+    if (audio_failed_ || !window_) return false;  // no device, or closed
     // No sound device is no error: the program just stays silent.
     audio_failed_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -416,10 +470,6 @@ void WindowHost::Sound(const machine::speaker::Tone* tones, std::size_t count) {
 void WindowHost::Close() {
     if (audio_) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;

@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The program in its window, in an X server of its own, with real input:
+# xdotool clicks " Файл " on the menu bar and types keys, and screenshots of
+# the window show the pull-down where the whole-number scaling puts it, and
+# gone again after Esc. Then File, Exit is answered from the keyboard and the
+# program must end with exit code 0.
+#
+#   run.sh PROGRAM SOURCE_DIR
+#
+# Exit code 77 (skipped) only when the X server or the X tools are missing.
+# Every wait is bounded.
+set -u
+
+prog=$1
+src=$2
+
+for tool in xvfb-run Xvfb xdotool xwd convert od timeout; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# --- Outside the X server: no display is one line on stderr and exit code 1.
+if [ -z "${PW_E2E_IN_X:-}" ]; then
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u PIXWRIGHT_SCRIPT \
+        SDL_VIDEODRIVER=x11 timeout 20 "$prog" >"$work/out" 2>"$work/err")
+    rc=$?
+    [ "$rc" = 1 ] || fail "without a display the exit code is $rc, not 1"
+    [ "$(wc -l <"$work/err")" = 1 ] || fail "without a display stderr is not one line: $(cat "$work/err")"
+
+    # The X server of this test alone (-a: a free display number), 1280 x 1024,
+    # without key auto-repeat so that a key is exactly one key word.
+    export PW_E2E_IN_X=1
+    timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24 -r" bash "$0" "$@"
+    exit $?
+fi
+
+# --- Inside the X server.
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+cd "$work" || fail "no temporary folder"
+env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER=vga PIXWRIGHT_MOUSE=1 SDL_AUDIODRIVER=dummy \
+    "$prog" >"$work/out" 2>"$work/err" &
+pid=$!
+
+wid=$(timeout 20 xdotool search --sync --name '^Pixwright$' | head -n 1)
+[ -n "$wid" ] || fail "no window titled Pixwright appeared; stderr: $(cat "$work/err")"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+# The picture: a whole multiple k of 640 x 480, centred in the window.
+k=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
+[ "$k" -ge 2 ] || fail "window ${WIDTH}x${HEIGHT} is not scaled 2x or more on 1280 x 1024"
+ox=$(( X + (WIDTH - 640 * k) / 2 ))
+oy=$(( Y + (HEIGHT - 480 * k) / 2 ))
+xdotool windowfocus --sync "$wid" 2>/dev/null
+
+root_w=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+
+shot() {
+    xwd -root -silent | convert xwd:- -depth 8 "rgb:$work/shot.rgb"
+}
+
+# The colour (rrggbb) of screen pixel (x, y) in the last shot: the top left
+# window pixel of its k x k block.
+pixel() {
+    local off=$(( ((oy + $2 * k) * root_w + ox + $1 * k) * 3 ))
+    od -An -tx1 -j "$off" -N3 "$work/shot.rgb" | tr -d ' \n'
+}
+
+# Screen pixel (x, y) to root coordinates for xdotool: the middle of its block.
+at() {
+    echo "$(( ox + $1 * k + k / 2 )) $(( oy + $2 * k + k / 2 ))"
+}
+
+# wait_for WHAT COMMAND...: takes shots until COMMAND succeeds, for at most
+# 10 seconds.
+wait_for() {
+    local what=$1
+    shift
+    local deadline=$(( SECONDS + 10 ))
+    while :; do
+        shot
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting for $what"
+        [ "$SECONDS" -lt "$deadline" ] || fail "$what did not appear within 10 s"
+        sleep 0.2
+    done
+}
+
+is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+grey=aaaaaa
+black=000000
+
+# The desktop's checkerboard: two neighbours are dark grey and white.
+desktop_at() {
+    local a b
+    a=$(pixel "$1" "$2")
+    b=$(pixel $(( $1 + 1 )) "$2")
+    [ "$a$b" = 555555ffffff ] || [ "$a$b" = ffffff555555 ]
+}
+
+start_screen() {
+    desktop_at 300 200 && is 300 1 $black && is 300 10 $grey
+}
+
+# The File pull-down on the VGA (font height 16): panel (1, 26)-(109, 133),
+# its right side two black columns at 108 and 109; (80, 37) and (80, 121) lie
+# in the blank ends of the labels " Load       " and " Exit       ".
+pulldown_open() {
+    is 80 37 $grey && is 80 121 $grey && is 109 80 $black && is 108 80 $black && desktop_at 111 80
+}
+pulldown_closed() {
+    desktop_at 80 37 && desktop_at 80 121 && desktop_at 108 80
+}
+
+wait_for "the start screen" start_screen
+
+# The menus are part of the editor being built; while they are missing the
+# test checks the window and its start screen only.
+menus_built=0
+if [ -f "$src/controls/topmenu.cpp" ] && [ -f "$src/app/commands.cpp" ]; then
+    menus_built=1
+fi
+
+if [ "$menus_built" = 1 ]; then
+    wait_for "the menu bar" pulldown_closed
+
+    # A click on " Файл " (button rectangle (4, 3)-(52, 25)) opens the pull-down.
+    read -r mx my <<<"$(at 20 12)"
+    xdotool mousemove "$mx" "$my" click 1
+    wait_for "the File pull-down after a click" pulldown_open
+
+    xdotool key Escape
+    wait_for "the desktop after Esc" pulldown_closed
+
+    # From the keyboard: Enter opens the menu again, Up wraps to Exit, Enter
+    # asks the question, keypad Enter answers "  Ok  ".
+    xdotool key Return
+    wait_for "the File pull-down after Enter" pulldown_open
+    xdotool key Up Return
+    sleep 0.5
+    xdotool key KP_Enter
+
+    deadline=$(( SECONDS + 5 ))
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end after File, Exit, Ok"
+    wait "$pid"
+    rc=$?
+    pid=
+    [ "$rc" = 0 ] || fail "exit code $rc after File, Exit, Ok; stderr: $(cat "$work/err")"
+else
+    echo "note: the menus are not built yet; the pull-down checks did not run"
+fi
+echo "window end-to-end: passed (scale ${k}x)"
+exit 0
