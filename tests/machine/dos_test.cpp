@@ -374,6 +374,15 @@ TEST_F(DosTest, CodePage866RoundTrip) {
     EXPECT_FALSE(dos::ToCodePage866("\xFF", &cp));
 }
 
+TEST_F(DosTest, NewNamesInCodePage866BecomeUtf8HostNames) {
+    dos::Result h = dos::Create("\x88\x8A\xAE\xAD\xAA\xA0.ico", 0);  // "Иконка.ico"
+    ASSERT_FALSE(h.carry);
+    dos::Write(h.ax, "k", 1);
+    dos::Close(h.ax);
+    EXPECT_EQ(c_.Get("\xD0\x98\xD0\x9A\xD0\xBE\xD0\xBD\xD0\xBA\xD0\xB0.ico"), "k");
+    EXPECT_EQ(ReadAll("\x88\x8A\x8E\x8D\x8A\x80.ICO"), "k");  // and opens in any case
+}
+
 TEST_F(DosTest, BreakFlagAndVectors) {
     dos::SetBreakFlag(0);
     EXPECT_EQ(dos::GetBreakFlag(), 0);

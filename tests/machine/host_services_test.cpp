@@ -1,0 +1,104 @@
+// What the machine asks of its host: keys awaited by the console, sounds,
+// the end of the program; and the settings read from the environment.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+
+#include "machine/dos.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "machine/speaker.h"
+
+namespace {
+
+using namespace machine;
+
+// A host that hands over one queued key per look and counts what it is asked.
+class FakeHost : public Host {
+public:
+    std::deque<uint16_t> keys;
+    int polls = 0, sounds = 0, tones = 0;
+    void Poll() override {
+        ++polls;
+        if (keys.empty()) std::exit(0);  // nothing more to give: the host ends the run
+        RaiseKeystroke(keys.front());
+        keys.pop_front();
+    }
+    void Sound(const speaker::Tone*, std::size_t count) override {
+        ++sounds;
+        tones += static_cast<int>(count);
+    }
+    void Close() override { std::fputs("host closed\n", stderr); }
+};
+
+class HostServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset(Settings{});
+        SetHost(&host_);
+    }
+    void TearDown() override { SetHost(nullptr); }
+    FakeHost host_;
+};
+
+TEST_F(HostServicesTest, ConsoleKeyWaitsAndSplitsExtendedKeys) {
+    // Shift alone (no key word), Esc, F1, grey Left, Cyrillic 'р' (E0h as a character).
+    host_.keys = {0x0000, 0x011B, 0x3B00, 0x4BE0, 0x13E0};
+    const uint8_t expected[] = {0x1B, 0x00, 0x3B, 0x00, 0x4B, 0xE0};
+    for (uint8_t e : expected) EXPECT_EQ(dos::ReadConsoleKey(), e);
+    EXPECT_EQ(host_.polls, 5);
+}
+
+TEST_F(HostServicesTest, ConsoleKeyEndsTheRunWhenTheHostRunsDry) {
+    EXPECT_EXIT(dos::ReadConsoleKey(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HostServicesTest, ExitClosesTheHostAndEndsWithTheCode) {
+    EXPECT_EXIT(dos::Exit(3), ::testing::ExitedWithCode(3), "host closed");
+}
+
+TEST_F(HostServicesTest, SpeakerSoundsThroughTheHost) {
+    const speaker::Tone beep[] = {{880, 50}, {0, 10}};
+    speaker::Play(beep, 2);
+    EXPECT_EQ(host_.sounds, 1);
+    EXPECT_EQ(host_.tones, 2);
+    SetHost(nullptr);
+    speaker::Play(beep, 2);  // no host: nothing, and no crash
+    EXPECT_EQ(host_.sounds, 1);
+}
+
+TEST(SettingsTest, ReadFromTheEnvironment) {
+    struct Case {
+        const char* name;
+        const char* value;
+        bool (*check)(const Settings&);
+    };
+    const Case cases[] = {
+        {"PIXWRIGHT_ADAPTER", "ega", [](const Settings& s) { return s.adapter == AdapterKind::Ega; }},
+        {"PIXWRIGHT_ADAPTER", "none", [](const Settings& s) { return s.adapter == AdapterKind::None; }},
+        {"PIXWRIGHT_ADAPTER", "vga", [](const Settings& s) { return s.adapter == AdapterKind::Vga; }},
+        {"PIXWRIGHT_MOUSE", "0", [](const Settings& s) { return !s.mouse_installed; }},
+        {"PIXWRIGHT_MOUSE", "1", [](const Settings& s) { return s.mouse_installed; }},
+        {"PIXWRIGHT_DRIVE_A", "/tmp/a", [](const Settings& s) { return s.drives[0] == "/tmp/a"; }},
+        {"PIXWRIGHT_DRIVE_C", "/tmp/c", [](const Settings& s) { return s.drives[2] == "/tmp/c"; }},
+        {"PIXWRIGHT_MEMORY", "64", [](const Settings& s) { return s.memory_kib == 64; }},
+        {"PIXWRIGHT_MEMORY", "lots", [](const Settings& s) { return s.memory_kib == 512; }},
+        {"PIXWRIGHT_TICKS", "1572000", [](const Settings& s) { return s.start_ticks == 1572000; }},
+        {"PIXWRIGHT_TICKS", "-5", [](const Settings& s) { return s.start_ticks == 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
+        setenv(c.name, c.value, 1);
+        Settings s = SettingsFromEnvironment("/start");
+        unsetenv(c.name);
+        EXPECT_TRUE(c.check(s));
+    }
+    Settings plain = SettingsFromEnvironment("/start");
+    EXPECT_EQ(plain.drives[2], "/start");
+    EXPECT_TRUE(plain.drives[0].empty());
+    EXPECT_EQ(plain.adapter, AdapterKind::Vga);
+    EXPECT_TRUE(plain.mouse_installed);
+}
+
+}  // namespace
