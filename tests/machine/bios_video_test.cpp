@@ -32,13 +32,17 @@ TEST(BiosVideoTest, QueriesAnswerForTheAdapterKind) {
         ResetAs(c.kind);
         uint8_t bl = 0xEE;
         EXPECT_EQ(bios::ReadDisplayCombination(&bl) == 0x1A, c.combination);
-        if (c.combination) EXPECT_EQ(bl, 0x08);  // VGA with analog colour display
+        if (c.combination) {
+            EXPECT_EQ(bl, 0x08);  // VGA with analog colour display
+        }
         EXPECT_EQ(bios::EgaInformation() != 0x10, c.ega_answers);
         const uint8_t selectors[3] = {2, 3, 6};
         for (int i = 0; i < 3; ++i) {
             bios::FarPtr p = bios::FontInformation(selectors[i]);
             EXPECT_EQ(!p.IsNull(), c.fonts[i]) << "selector " << int(selectors[i]);
-            if (!p.IsNull()) EXPECT_EQ(p.segment, bios::ROM_SEGMENT);
+            if (!p.IsNull()) {
+                EXPECT_EQ(p.segment, bios::ROM_SEGMENT);
+            }
         }
         EXPECT_TRUE(bios::FontInformation(0).IsNull());
         EXPECT_TRUE(bios::FontInformation(7).IsNull());
