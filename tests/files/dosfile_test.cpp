@@ -86,7 +86,9 @@ TEST_F(DosFileTest, ReadFileFromFitsTheCallersBuffer) {
         std::string buffer(c.size + 8, '\xEE');  // guard bytes after the buffer
         EXPECT_EQ(ReadFileFrom(c.path, buffer.data(), c.start, c.size), c.result);
         EXPECT_EQ(lFileLength, c.length);
-        if (c.result == 1) EXPECT_EQ(buffer.substr(0, c.bytes.size()), c.bytes);
+        if (c.result == 1) {
+            EXPECT_EQ(buffer.substr(0, c.bytes.size()), c.bytes);
+        }
         EXPECT_EQ(buffer.substr(c.size), std::string(8, '\xEE'));
     }
 }
@@ -106,7 +108,9 @@ TEST_F(DosFileTest, WriteFileDataKeepsTheTailAndFailsShortWrites) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(WriteFileData(c.path, ten.data(), 10), c.result);
-        if (!c.after.empty()) EXPECT_EQ(c_.Get(c.path), c.after);
+        if (!c.after.empty()) {
+            EXPECT_EQ(c_.Get(c.path), c.after);
+        }
     }
     {
         FileSizeLimit limit(50);

@@ -340,7 +340,9 @@ TEST_F(DosTest, DriveWithoutDisketteRaisesCriticalError) {
         dos::SetTransferAddress(&record);
         dos::Result r = dos::FindFirst(pattern.c_str(), 0x10);
         EXPECT_EQ(r.carry, !c.ok);
-        if (!c.ok) EXPECT_EQ(r.ax, dos::ERROR_NOT_READY);
+        if (!c.ok) {
+            EXPECT_EQ(r.ax, dos::ERROR_NOT_READY);
+        }
         ASSERT_EQ(static_cast<int>(g_seen_ax.size()), c.raised);
         for (uint16_t ax : g_seen_ax) {
             EXPECT_EQ(ax & 0x8000, 0);  // a disk error
