@@ -208,12 +208,9 @@ bool IsDeviceName(const std::string& last, const char* device) {
     return base == device;
 }
 
+// Every device but NUL, which opens as a device of its own.
 bool IsReservedDevice(const std::string& last) {
-    static constexpr const char* DEVICES[] = {"CON", "AUX", "PRN", "CLOCK$", "COM1", "COM2", "COM3",
-                                              "COM4", "LPT1", "LPT2", "LPT3"};
-    for (const char* d : DEVICES)
-        if (IsDeviceName(last, d)) return true;
-    return false;
+    return internal::IsDeviceName(last) && !IsDeviceName(last, "NUL");
 }
 
 // ---- Files and handles ------------------------------------------------------

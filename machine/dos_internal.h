@@ -29,6 +29,9 @@ bool LookUp(const std::string& host_dir, const std::string& root, const std::str
 // True when `name` (code page 866) is a valid 8.3 name; wildcards '?' and '*'
 // are accepted only when `wildcards` is set.
 bool IsValidDosName(const std::string& name, bool wildcards);
+// True when the part of `name` before its dot names a DOS device (CON, NUL,
+// PRN, AUX, CLOCK$, COM1-4, LPT1-3), in any case.
+bool IsDeviceName(const std::string& name);
 // Upper case of code page 866 bytes: Latin and Cyrillic letters.
 std::string UpperCase(const std::string& cp866);
 // The 11-byte blank-padded form of a name or pattern ('*' expanded to '?').

@@ -140,6 +140,15 @@ bool IsValidDosName(const std::string& name, bool wildcards) {
     return true;
 }
 
+bool IsDeviceName(const std::string& name) {
+    static constexpr const char* DEVICES[] = {"CON", "NUL", "AUX", "PRN", "CLOCK$", "COM1", "COM2",
+                                              "COM3", "COM4", "LPT1", "LPT2", "LPT3"};
+    std::string base = UpperCase(name.substr(0, name.find('.')));
+    for (const char* d : DEVICES)
+        if (base == d) return true;
+    return false;
+}
+
 std::string UpperCase(const std::string& cp866) {
     std::string out = cp866;
     for (char& c : out) c = static_cast<char>(UpperByte(static_cast<uint8_t>(c)));
@@ -267,7 +276,9 @@ std::vector<DirEntry> ListDirectory(const std::string& host_dir, const std::stri
         for (const std::string& name : names) {
             if (known.dos_of_host.count(name)) continue;
             std::string cp;
-            bool valid = ToCodePage866(name, &cp) && IsValidDosName(cp, false);
+            // A host file named like a device could never be opened by that
+            // name, so it is given an alias too.
+            bool valid = ToCodePage866(name, &cp) && IsValidDosName(cp, false) && !IsDeviceName(cp);
             std::string dos = valid ? UpperCase(cp) : "";
             if (pass == 0) {
                 if (valid && !known.used.count(dos)) {

@@ -69,8 +69,9 @@ TEST_F(DosTest, HostNamesGetStableUniqueAliases) {
     c_.Put("\xE6\x97\xA5\xE6\x9C\xAC.txt", "7");          // not in code page 866
     c_.Put("sp ace.txt", "8");
     c_.Put("ok.ico", "9");
+    c_.Put("con.txt", "10");
     std::vector<Found> expected = {
-        {"AB~1.C", 0}, {"LONGFI~1.ICO", 0}, {"LONGFI~2.ICO", 0}, {"OK.ICO", 0},
+        {"AB~1.C", 0}, {"CON~1.TXT", 0}, {"LONGFI~1.ICO", 0}, {"LONGFI~2.ICO", 0}, {"OK.ICO", 0},
         {"SPACE~1.TXT", 0}, {"UPPER.TXT", 0}, {"UPPER~1.TXT", 0}, {"__~1.TXT", 0},
         {"\x94\x80\x89\x8B.ICO", 0}};
     EXPECT_EQ(Find("*.*", 0x16), expected);
@@ -78,7 +79,8 @@ TEST_F(DosTest, HostNamesGetStableUniqueAliases) {
     struct Case { const char* dos; const char* content; };
     const Case cases[] = {{"LONGFI~1.ICO", "2"}, {"longfi~2.ico", "1"}, {"ab~1.c", "3"},
                           {"UPPER.TXT", "4"}, {"upper~1.txt", "5"}, {"\xE4\xA0\xA9\xAB.ico", "6"},
-                          {"__~1.TXT", "7"}, {"SpAcE~1.TxT", "8"}, {"Ok.Ico", "9"}};
+                          {"__~1.TXT", "7"}, {"SpAcE~1.TxT", "8"}, {"Ok.Ico", "9"},
+                          {"con~1.txt", "10"}, {"CON.TXT", "<error 5>"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dos);
         EXPECT_EQ(ReadAll(c.dos), c.content);
