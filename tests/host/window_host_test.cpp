@@ -1,0 +1,229 @@
+// The window host with SDL's display-less video driver: window events in,
+// key words, mouse reports and close requests out; the pointer composed over
+// the frame in the window's pixels.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/window.h"
+#include "machine/bios.h"
+#include "machine/machine.h"
+#include "machine/mouse.h"
+#include "machine/vga.h"
+
+namespace {
+
+struct Report {
+    uint16_t mask, buttons, x, y;
+};
+std::vector<Report> g_reports;
+void RecordReport(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    g_reports.push_back({ax, bx, cx, dx});
+}
+
+class WindowHostTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        machine::Settings settings;
+        machine::Reset(settings);
+        machine::vga::ProgramMode(480);
+        machine::mouse::Reset();
+        machine::mouse::SetHandler(0x1F, RecordReport);
+        g_reports.clear();
+        std::string error;
+        host_ = host::CreateWindowHost(&error);
+        ASSERT_NE(host_, nullptr) << error;
+        machine::SetHost(host_);
+        // The dummy display is 1024 x 768: the window opens at 1x.
+        for (Uint32 id = 1; id < 64 && !window_; ++id) window_ = SDL_GetWindowFromID(id);
+        ASSERT_NE(window_, nullptr);
+    }
+    void TearDown() override {
+        machine::SetHost(nullptr);
+        if (host_) host_->Close();
+        delete host_;
+    }
+
+    std::vector<uint16_t> Keys() {
+        std::vector<uint16_t> keys;
+        while (machine::bios::KeyAvailable()) keys.push_back(machine::bios::ReadKey());
+        return keys;
+    }
+
+    static void PushKey(SDL_Scancode code, uint16_t mods) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.scancode = code;
+        e.key.keysym.mod = mods;
+        SDL_PushEvent(&e);
+    }
+    static void PushText(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        SDL_PushEvent(&e);
+    }
+    static void PushMouse(Uint32 type, int x, int y, Uint8 button = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = button;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    // The colour of window pixel (x, y) as 0xRRGGBB.
+    uint32_t WindowPixel(int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(window_);
+        Uint32 value = 0;
+        std::memcpy(&value, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel,
+                    s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(value, s->format, &r, &g, &b);
+        return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
+    }
+
+    // Polls until window pixel (x, y) shows `rgb`; false if it never does.
+    bool PollUntilPixel(int x, int y, uint32_t rgb) {
+        for (int i = 0; i < 80; ++i) {
+            host_->Poll();
+            if (WindowPixel(x, y) == rgb) return true;
+        }
+        return false;
+    }
+
+    machine::Host* host_ = nullptr;
+    SDL_Window* window_ = nullptr;
+};
+
+TEST_F(WindowHostTest, KeyDownsAndTextBecomeOneKeyWordEach) {
+    struct Case {
+        const char* name;
+        void (*push)();
+        std::vector<uint16_t> words;
+    };
+    const Case cases[] = {
+        {"a printable key types its text",
+         [] { PushKey(SDL_SCANCODE_A, 0); PushText("a"); }, {0x1E61}},
+        {"Ctrl-A: the word from the key, the text is dropped",
+         [] { PushKey(SDL_SCANCODE_A, KMOD_LCTRL); PushText("a"); }, {0x1E01}},
+        {"a Cyrillic layout types code page 866",
+         [] { PushKey(SDL_SCANCODE_A, 0); PushText("\xD1\x84"); }, {0x1EE4}},
+        {"keypad digit with NumLock: one word, not two",
+         [] { PushKey(SDL_SCANCODE_KP_4, KMOD_NUM); PushText("4"); }, {0x4B34}},
+        {"editing keys in a row",
+         [] {
+             PushKey(SDL_SCANCODE_RETURN, 0);
+             PushKey(SDL_SCANCODE_TAB, KMOD_LSHIFT);
+             PushKey(SDL_SCANCODE_BACKSPACE, 0);
+             PushKey(SDL_SCANCODE_DELETE, 0);
+             PushKey(SDL_SCANCODE_KP_ENTER, 0);
+         },
+         {0x1C0D, 0x0F00, 0x0E08, 0x53E0, 0xE00D}},
+        {"text after a dropped text still types",
+         [] {
+             PushKey(SDL_SCANCODE_X, KMOD_LALT);
+             PushText("x");
+             PushKey(SDL_SCANCODE_B, KMOD_LSHIFT);
+             PushText("B");
+         },
+         {0x2D00, 0x3042}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Keys();
+        c.push();
+        host_->Poll();
+        EXPECT_EQ(Keys(), c.words);
+    }
+}
+
+TEST_F(WindowHostTest, MouseEventsBecomeDriverReportsInScreenPixels) {
+    PushMouse(SDL_MOUSEMOTION, 5, 5);
+    PushMouse(SDL_MOUSEMOTION, 7, 7);
+    PushMouse(SDL_MOUSEMOTION, 41, 25);  // a run of movements: only the last
+    PushMouse(SDL_MOUSEBUTTONDOWN, 41, 25, SDL_BUTTON_LEFT);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 41, 25, SDL_BUTTON_RIGHT);
+    PushMouse(SDL_MOUSEBUTTONUP, 41, 25, SDL_BUTTON_LEFT);
+    PushMouse(SDL_MOUSEBUTTONDOWN, 41, 25, SDL_BUTTON_MIDDLE);  // not a PC button
+    PushMouse(SDL_MOUSEBUTTONUP, 700, -3, SDL_BUTTON_RIGHT);     // off the picture
+    host_->Poll();
+    const std::vector<Report> want = {
+        {1, 0, 41, 25}, {2, 1, 41, 25}, {8, 3, 41, 25}, {4, 2, 41, 25}, {16, 0, 639, 0}};
+    ASSERT_EQ(g_reports.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(g_reports[i].mask, want[i].mask);
+        EXPECT_EQ(g_reports[i].buttons, want[i].buttons);
+        EXPECT_EQ(g_reports[i].x, want[i].x);
+        EXPECT_EQ(g_reports[i].y, want[i].y);
+    }
+}
+
+TEST_F(WindowHostTest, CloseButtonBecomesACloseRequest) {
+    machine::TakeCloseRequest();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&e);
+    host_->Poll();
+    EXPECT_TRUE(machine::TakeCloseRequest());
+    EXPECT_FALSE(machine::TakeCloseRequest());
+}
+
+TEST_F(WindowHostTest, TickCountStartsAtTheTimeOfDay) {
+    host_->Poll();
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+    const double expected = seconds * 1193182.0 / 65536.0;
+    const double ticks = machine::bios::ReadTickCount();
+    // Allow for a second passing between the two readings (and midnight).
+    if (expected > 40) {
+        EXPECT_NEAR(ticks, expected, 40);
+    }
+}
+
+TEST_F(WindowHostTest, PointerIsComposedFromItsMasksOnlyWhileShown) {
+    // The whole screen light grey (colour 7: planes 0, 1 and 2).
+    for (int plane = 0; plane < 4; ++plane)
+        for (uint16_t off = 0; off < 80 * 480; ++off)
+            machine::vga::SetPlaneByte(plane, off, plane < 3 ? 0xFF : 0x00);
+    uint16_t masks[32];
+    for (int i = 0; i < 16; ++i) {
+        masks[i] = 0xFFFF;      // screen mask: keep
+        masks[16 + i] = 0x0000;  // cursor mask: no change
+    }
+    masks[0] = 0x3FFF;       // row 0: the two left pixels cleared to black ...
+    masks[16] = 0x8000;      // ... and the leftmost inverted to white
+    masks[16 + 1] = 0x4000;  // row 1: second pixel grey 7 inverted to dark grey 8
+    machine::mouse::SetGraphicsCursor(masks, 2, 1);
+    PushMouse(SDL_MOUSEMOTION, 100, 50);
+    machine::mouse::Show();
+    // The pointer's top left corner is at (98, 49).
+    ASSERT_TRUE(PollUntilPixel(98, 49, 0xFFFFFF));
+    EXPECT_EQ(WindowPixel(99, 49), 0x000000u);
+    EXPECT_EQ(WindowPixel(100, 49), 0xAAAAAAu);
+    EXPECT_EQ(WindowPixel(98, 50), 0xAAAAAAu);
+    EXPECT_EQ(WindowPixel(99, 50), 0x555555u);
+    EXPECT_EQ(WindowPixel(97, 49), 0xAAAAAAu);
+    machine::mouse::Hide();
+    EXPECT_TRUE(PollUntilPixel(98, 49, 0xAAAAAA)) << "the hidden pointer stays on the screen";
+    EXPECT_EQ(WindowPixel(99, 49), 0xAAAAAAu);
+}
+
+}  // namespace
