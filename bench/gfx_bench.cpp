@@ -123,6 +123,31 @@ void BM_SaveRestore320x200(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveRestore320x200);
 
+// The two halves apart, to see where the time goes.
+void BM_Save320x200(benchmark::State& state) {
+    StartVga();
+    const uint32_t size = ScreenAreaPlaneBytes(AREA_X1, AREA_Y1, AREA_X2, AREA_Y2);
+    std::vector<uint8_t> planes[4];
+    for (auto& p : planes) p.resize(size);
+    for (auto _ : state)
+        SaveScreenArea(AREA_X1, AREA_Y1, AREA_X2, AREA_Y2, planes[0].data(), planes[1].data(),
+                       planes[2].data(), planes[3].data());
+    state.SetBytesProcessed(int64_t(state.iterations()) * size * 4);
+}
+BENCHMARK(BM_Save320x200);
+
+void BM_Restore320x200(benchmark::State& state) {
+    StartVga();
+    const uint32_t size = ScreenAreaPlaneBytes(AREA_X1, AREA_Y1, AREA_X2, AREA_Y2);
+    std::vector<uint8_t> planes[4];
+    for (auto& p : planes) p.assign(size, 0x5A);
+    for (auto _ : state)
+        RestoreScreenArea(AREA_X1, AREA_Y1, AREA_X2, AREA_Y2, planes[0].data(), planes[1].data(),
+                          planes[2].data(), planes[3].data());
+    state.SetBytesProcessed(int64_t(state.iterations()) * size * 4);
+}
+BENCHMARK(BM_Restore320x200);
+
 void BM_MemcpySaveRestore320x200(benchmark::State& state) {
     // Save and restore move the block twice.
     Memcpy(state, size_t{2} * 4 * ScreenAreaPlaneBytes(AREA_X1, AREA_Y1, AREA_X2, AREA_Y2));

@@ -40,14 +40,13 @@ inline uint16_t ByteOffset(int x, int y) {
 
 }  // namespace
 
+// One 16-bit OUT: the index to the index port, the value to the data port.
 void SetSeqReg(uint8_t index, uint8_t value) {
-    vga::OutByte(machine::vga::SEQ_INDEX, index);
-    vga::OutByte(machine::vga::SEQ_DATA, value);
+    vga::OutWord(machine::vga::SEQ_INDEX, static_cast<uint16_t>(value << 8 | index));
 }
 
 void SetGCReg(uint8_t index, uint8_t value) {
-    vga::OutByte(machine::vga::GC_INDEX, index);
-    vga::OutByte(machine::vga::GC_DATA, value);
+    vga::OutWord(machine::vga::GC_INDEX, static_cast<uint16_t>(value << 8 | index));
 }
 
 void SetColor(uint8_t color) { bColor = color; }

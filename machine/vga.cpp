@@ -431,8 +431,19 @@ void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t*
     }
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(g_planes) + PlaneByteIndex(g_read_plane);
     if (step == 1 && a + static_cast<uint32_t>(count) <= PLANE_SIZE) {
-        const uint8_t* from = bytes + 4 * a;  // no wrap: a plain strided copy
-        for (int i = 0; i < count; ++i) out[i] = from[4 * i];
+        // No wrap: a strided copy, four bytes gathered into one store.
+        const uint8_t* from = bytes + 4 * a;
+        int i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            const uint32_t* words = g_planes + a;
+            const int shift = 8 * g_read_plane;
+            for (; i + 4 <= count; i += 4) {
+                uint32_t four = ((words[i] >> shift) & 0xFF) | ((words[i + 1] >> shift) & 0xFF) << 8 |
+                                ((words[i + 2] >> shift) & 0xFF) << 16 | ((words[i + 3] >> shift) & 0xFF) << 24;
+                std::memcpy(out + i, &four, sizeof four);
+            }
+        }
+        for (; i < count; ++i) out[i] = from[4 * i];
         g_latches = g_planes[a + count - 1];
         return;
     }
