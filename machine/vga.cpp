@@ -396,6 +396,15 @@ void WriteRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t
         for (; i < count; ++i) cell[i] = put;
         return;
     }
+    if (step > 0 && a + static_cast<uint32_t>(step) * static_cast<uint32_t>(count - 1) < PLANE_SIZE) {
+        uint32_t* cell = planes + a;  // no wrap (a pattern bar's every other byte)
+        if (keep == 0) {
+            for (int i = 0; i < count; ++i, cell += step) *cell = put;
+        } else {
+            for (int i = 0; i < count; ++i, cell += step) *cell = (*cell & keep) | put;
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) planes[a] = (planes[a] & keep) | put;
 }
 
