@@ -1,0 +1,32 @@
+// The icon editor's start and its menu commands: the document's state, the
+// desktop and the menu bar, and the command table that UserCommand runs for
+// the path of pressed buttons.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint16_t FILE_BUFF_SIZE = 3584;  // the document as stored: header and rows
+constexpr int FILE_NAME_SIZE = 81;         // 80 bytes of path and its zero
+
+extern uint8_t* FileBuff;
+extern uint8_t* IconBits;           // FileBuff + 2 once a document exists
+extern uint8_t iIconByteWidth;
+extern uint8_t iIconPixelHeight;
+extern char FileName[FILE_NAME_SIZE];
+extern int16_t iIconLoaded;         // 1 once a document was loaded or created
+
+// The toolkit's banner along the bottom character row (code page 866).
+extern const char BANNER_TEXT[];
+// The about text: takes a string and an integer (the year, twice).
+extern const char ABOUT_TEXT[];
+extern const char EXIT_QUESTION[];
+
+// Once before the main loop: the document buffer, the desktop, the banner
+// and the menu bar.
+void UserStart();
+// For every activated menu button: runs the command the path names, or gives
+// the new level back.
+void UserCommand();
+// The Exit command's question: on yes the main loop stops. Also asked when
+// the window's close button is pressed.
+void AskExit();

@@ -1,0 +1,368 @@
+// The main loop's step, the dispatch chain and the keyboard focus.
+//
+// Sections: state; the scroll list's side; the main loop's step; focus;
+// traversal; keys.
+#include "core/dispatch.h"
+
+#include "app/canvas.h"
+#include "app/commands.h"
+#include "controls/inputstring.h"
+#include "controls/options.h"
+#include "controls/topmenu.h"
+#include "files/scrollbar.h"
+#include "files/scrolllist.h"
+#include "input/events.h"
+#include "input/mouse.h"
+#include "machine/machine.h"
+
+// ---- State ------------------------------------------------------------------------------
+
+int16_t iFocusMisses = 0;
+FocusRec FocusTarget = {0, 0, 0};
+
+namespace {
+
+FocusRec CurrentFocus;
+
+int16_t I16(int v) { return static_cast<int16_t>(v); }
+
+// ---- The scroll list's side ----------------------------------------------------------------
+// The list joins the focus cycle through these few calls. Until the list's
+// own operations exist a level never has one, so its rows never act.
+// TEMPORARY: replaced by the scroll list's iSLDefined, iActiveLine and its
+// key operations when they land.
+int16_t LevelHasScrollList() { return 0; }
+int16_t ActiveSLLine() { return -1; }
+void SetActiveLine(int16_t) {}
+void ClearActiveLine() {}
+int16_t ActivateActiveItem() { return 0; }
+int16_t ListKey(uint16_t) { return 0; }
+
+bool LevelHasIS() { return NextIS(-1) >= 0; }
+int16_t FirstTM() { return NextTM(-1); }
+
+}  // namespace
+
+// ---- The main loop's step -----------------------------------------------------------------
+
+void HandleEvent() {
+    // The window's close button asks as File, Exit does, once the main loop
+    // runs again (never from inside a box's own loop).
+    if (machine::TakeCloseRequest() && iLevel < MAX_LEVEL_NUM - 1) AskExit();
+    if (EventPending() == 0) return;
+    if (DispatchEvent() == 0) CanvasEvent();
+    MarkEventHandled();
+}
+
+int16_t DispatchEvent() {
+    using Handler = int16_t (*)();
+    // Enter reaches the top menu first; input strings see editing keys
+    // before the navigation keys; Tab gets through to FocusKeys because the
+    // input strings pass it on.
+    static constexpr Handler CHAIN[] = {TMEvent,          ISEvent,          BoolEvent, ChoiceEvent,
+                                        HandleScrollBars, HandleScrollList, FocusKeys, NavKeys};
+    for (Handler h : CHAIN)
+        if (h() != 0) return 1;
+    return 0;
+}
+
+// ---- Focus -------------------------------------------------------------------------------------
+
+FocusRec* GetFocus() {
+    FocusRec& f = CurrentFocus;
+    for (int16_t slot = 0; slot < MAX_IS_NUM; ++slot)
+        if (iISState[iLevel][slot] >= 0) {
+            f = {FOCUS_IS, I16(iISSelEnd >= 0 ? 1 : 0), slot};
+            return &f;
+        }
+    if (LevelHasScrollList() && ActiveSLLine() >= 0) {
+        f = {FOCUS_SL, ActiveSLLine(), 0};
+        return &f;
+    }
+    const int16_t h = iTMHighlight[iLevel];
+    if (h >= 0 && h < MAX_TM_NUM && TMDefined[iLevel][h] == 1) {
+        f = {FOCUS_TM, iTMOpen[iLevel], h};
+        return &f;
+    }
+    if (iBoolFocus >= 0 && iBoolFocus < MAX_BOOL_NUM && iBoolDefined[iLevel][iBoolFocus] == 1) {
+        f = {FOCUS_BOOL, iBoolFocus, iBoolFocus};
+        return &f;
+    }
+    for (int16_t g = 0; g < MAX_CHOICE_GROUP; ++g) {
+        const int16_t item = iChoiceFocus[g];
+        if (item >= 0 && item < MAX_CHOICE_NUM && iChoiceDefined[iLevel][g][item] == 1) {
+            f = {FOCUS_CHOICE, g, item};
+            return &f;
+        }
+    }
+    return nullptr;
+}
+
+void ClearFocus() {
+    const FocusRec* found = GetFocus();
+    if (found == nullptr) return;
+    const FocusRec f = *found;
+    MouseHide();
+    switch (f.iKind) {
+        case FOCUS_IS:
+            iCurIS = f.iItem;
+            DeactivateIS();
+            UnhighlightTMButton();
+            break;
+        case FOCUS_SL:
+            ClearActiveLine();
+            break;
+        case FOCUS_TM:
+            for (int16_t slot = 0; slot < MAX_IS_NUM; ++slot) {
+                iCurIS = slot;
+                DeactivateIS();
+            }
+            UnhighlightTMButton();
+            break;
+        case FOCUS_BOOL:
+            FocusBool(f.iItem);
+            break;
+        case FOCUS_CHOICE:
+            FocusChoice(f.iArg, -1);
+            break;
+    }
+    MouseShow();
+}
+
+void SetFocus(int16_t kind, int16_t arg, int16_t item) {
+    if (const FocusRec* f = GetFocus()) {
+        // While a button is open the focus stays on it.
+        if (f->iKind == FOCUS_TM && f->iArg == f->iItem) return;
+        if (f->iKind == kind && f->iArg == arg && f->iItem == item) return;
+    }
+    MouseHide();
+    ClearFocus();
+    switch (kind) {
+        case FOCUS_IS:
+            iCurIS = item;
+            SetISActivity(arg);
+            // The first button shows as the default together with the field.
+            if (FirstTM() >= 0) SelectTMButton(FirstTM());
+            break;
+        case FOCUS_SL:
+            SetActiveLine(arg);
+            break;
+        case FOCUS_TM:
+            SelectTMButton(item);
+            // The first button and the first input string hold the focus together.
+            if (LevelHasIS() && item == FirstTM()) {
+                iCurIS = NextIS(-1);
+                SetISActivity(0);
+            }
+            break;
+        case FOCUS_BOOL:
+            FocusBool(item);
+            break;
+        case FOCUS_CHOICE:
+            FocusChoice(arg, item);
+            break;
+    }
+    MouseShow();
+}
+
+// ---- Traversal ------------------------------------------------------------------------------------
+
+int16_t NextTM(int16_t slot) {
+    for (int16_t i = I16(slot + 1); i < MAX_TM_NUM; ++i)
+        if (i >= 0 && TMDefined[iLevel][i] == 1) return i;
+    return -2;
+}
+
+int16_t PrevTM(int16_t slot) {
+    for (int16_t i = I16(slot - 1); i >= 0; --i)
+        if (i < MAX_TM_NUM && TMDefined[iLevel][i] == 1) return i;
+    return -2;
+}
+
+namespace {
+
+enum class Step { IS, SL, TM, BOOL, CHOICE };
+
+// Where a step starts: a slot, or (group, item) for choices.
+struct Cursor {
+    Step step;
+    int16_t from;
+    int16_t group;
+};
+
+// A miss passes to the next step; a find resets the misses. The input-string
+// step alone may end a traversal: after more than FOCUS_MISS_LIMIT misses in
+// a row it gives up with no change.
+enum class Outcome { Found, Missed, GaveUp };
+
+Outcome Found(int16_t kind, int16_t arg, int16_t item) {
+    FocusTarget = {kind, arg, item};
+    iFocusMisses = 0;
+    return Outcome::Found;
+}
+
+Outcome Missed() {
+    ++iFocusMisses;
+    return Outcome::Missed;
+}
+
+Outcome ISStep(int16_t s) {
+    if (s >= 0) return Found(FOCUS_IS, 1, s);
+    if (iFocusMisses > FOCUS_MISS_LIMIT) {
+        iFocusMisses = 0;
+        return Outcome::GaveUp;
+    }
+    return Missed();
+}
+
+// The first button is skipped on levels with an input string: focusing the
+// field already shows it as the default.
+bool SkipsFirst(int16_t button) { return LevelHasIS() && button == FirstTM(); }
+
+void Traverse(Cursor c, bool forward) {
+    for (;;) {
+        Outcome o = Outcome::Missed;
+        Cursor next = c;
+        switch (c.step) {
+            case Step::IS:
+                o = ISStep(forward ? NextIS(c.from) : PrevIS(c.from));
+                next = forward ? Cursor{Step::SL, 0, 0} : Cursor{Step::CHOICE, MAX_CHOICE_NUM, I16(MAX_CHOICE_GROUP - 1)};
+                break;
+            case Step::SL:
+                o = LevelHasScrollList() ? Found(FOCUS_SL, 0, 0) : Missed();
+                next = forward ? Cursor{Step::TM, -1, 0} : Cursor{Step::IS, MAX_IS_NUM, 0};
+                break;
+            case Step::TM: {
+                int16_t b = forward ? NextTM(c.from) : PrevTM(c.from);
+                if (b >= 0 && SkipsFirst(b)) b = forward ? NextTM(b) : -2;
+                o = b >= 0 ? Found(FOCUS_TM, 0, b) : Missed();
+                next = forward ? Cursor{Step::BOOL, -1, 0} : Cursor{Step::SL, 0, 0};
+                break;
+            }
+            case Step::BOOL: {
+                const int16_t s = forward ? NextBool(c.from) : PrevBool(c.from);
+                o = s >= 0 ? Found(FOCUS_BOOL, 0, s) : Missed();
+                next = forward ? Cursor{Step::CHOICE, -1, 0} : Cursor{Step::TM, MAX_TM_NUM, 0};
+                break;
+            }
+            case Step::CHOICE: {
+                const int16_t s = forward ? NextChoice(c.group, c.from) : PrevChoice(c.group, c.from);
+                o = s >= 0 ? Found(FOCUS_CHOICE, iFoundGroup, s) : Missed();
+                next = forward ? Cursor{Step::IS, -1, 0} : Cursor{Step::BOOL, MAX_BOOL_NUM, 0};
+                break;
+            }
+        }
+        if (o == Outcome::GaveUp) return;
+        if (o == Outcome::Found) {
+            SetFocus(FocusTarget.iKind, FocusTarget.iArg, FocusTarget.iItem);
+            return;
+        }
+        c = next;
+    }
+}
+
+}  // namespace
+
+void FocusForward() {
+    const FocusRec* f = GetFocus();
+    Cursor c{Step::IS, -1, 0};
+    if (f != nullptr) {
+        switch (f->iKind) {
+            case FOCUS_IS: c = {Step::IS, f->iItem, 0}; break;
+            case FOCUS_SL: c = {Step::TM, -1, 0}; break;
+            case FOCUS_TM: c = {Step::TM, f->iItem, 0}; break;
+            case FOCUS_BOOL: c = {Step::BOOL, f->iItem, 0}; break;
+            case FOCUS_CHOICE: c = {Step::CHOICE, f->iItem, f->iArg}; break;
+        }
+    }
+    Traverse(c, true);
+}
+
+void FocusBackward() {
+    const FocusRec* f = GetFocus();
+    // Shift-Tab with nothing focused behaves like Tab.
+    if (f == nullptr) {
+        Traverse({Step::IS, -1, 0}, true);
+        return;
+    }
+    Cursor c{Step::IS, MAX_IS_NUM, 0};
+    switch (f->iKind) {
+        case FOCUS_IS: c = {Step::IS, f->iItem, 0}; break;
+        case FOCUS_SL: c = {Step::IS, MAX_IS_NUM, 0}; break;
+        case FOCUS_TM: c = {Step::TM, f->iItem, 0}; break;
+        case FOCUS_BOOL: c = {Step::BOOL, f->iItem, 0}; break;
+        case FOCUS_CHOICE: c = {Step::CHOICE, f->iItem, f->iArg}; break;
+    }
+    Traverse(c, false);
+}
+
+// ---- Keys -------------------------------------------------------------------------------------------
+
+int16_t FocusKeys() {
+    if (iPending != 1 || iIsMouse[0] != 0) return 0;
+    const uint16_t key = static_cast<uint16_t>(iKeyCode[0]);
+    if (key == KEY_TAB) {
+        FocusForward();
+        return 1;
+    }
+    if (key == KEY_SHIFT_TAB) {
+        FocusBackward();
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// The cursor keys: the scan code names the key, the low byte is 00h or E0h
+// (the grey block).
+enum class Nav { Prev, Next, First, Last, PageUp, PageDown };
+struct NavKey {
+    uint8_t scan;
+    Nav list;  // for the scroll list
+    void (*menu)();
+};
+constexpr NavKey NAV_KEYS[] = {
+    {0x4B, Nav::Prev, TMPrev},       // Left
+    {0x48, Nav::Prev, TMPrev},       // Up
+    {0x4D, Nav::Next, TMNext},       // Right
+    {0x50, Nav::Next, TMNext},       // Down
+    {0x49, Nav::PageUp, TMFirst},    // PgUp
+    {0x51, Nav::PageDown, TMLast},   // PgDn
+    {0x47, Nav::First, TMFirst},     // Home
+    {0x4F, Nav::Last, TMLast},       // End
+};
+
+const NavKey* FindNavKey(uint16_t key) {
+    const uint8_t low = static_cast<uint8_t>(key & 0xFF);
+    if (low != 0x00 && low != 0xE0) return nullptr;
+    for (const NavKey& k : NAV_KEYS)
+        if (k.scan == key >> 8) return &k;
+    return nullptr;
+}
+
+}  // namespace
+
+int16_t NavKeys() {
+    if (iIsMouse[0] != 0) return 0;
+    const uint16_t key = static_cast<uint16_t>(iKeyCode[0]);
+    const FocusRec* f = GetFocus();
+    const int16_t kind = f != nullptr ? f->iKind : 0;
+    if (key == KEY_ENTER || key == KEY_PAD_ENTER) {
+        switch (kind) {
+            case FOCUS_SL: return ActivateActiveItem();
+            case FOCUS_BOOL: ToggleFocusedBool(); return 1;
+            case FOCUS_CHOICE: ToggleFocusedChoice(); return 1;
+            default: return 0;
+        }
+    }
+    if (key == KEY_ESCAPE) return TMEscape();
+    const NavKey* nav = FindNavKey(key);
+    if (nav == nullptr) return 0;
+    if (kind == FOCUS_SL) return ListKey(static_cast<uint16_t>(nav->list));
+    if (kind == FOCUS_TM && !LevelHasIS()) {
+        nav->menu();
+        return 1;
+    }
+    return 0;
+}
