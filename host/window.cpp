@@ -5,10 +5,13 @@
 #include "host/window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -54,6 +57,33 @@ uint32_t TicksSinceMidnight() {
     const auto ticks = static_cast<uint32_t>(seconds * TICKS_PER_SECOND);
     return std::min(ticks, machine::bios::TICKS_PER_DAY - 1);
 }
+
+// ALSA reports a missing sound card on standard error by itself, line after
+// line. A missing device only means silence here, so standard error points
+// at /dev/null while the device is looked for.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDERR_FILENO);
+            close(null);
+        }
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
 
 class WindowHost final : public machine::Host {
 public:
@@ -102,6 +132,7 @@ private:
     Uint32 frame_interval_ms_ = 1000 / DEFAULT_REFRESH_HZ;
 
     // Input state.
+    std::vector<SDL_Event> pending_events_;  // one look's events, kept to reuse
     uint16_t buttons_ = 0;
     bool text_allowed_ = true;
     SDL_Scancode last_key_ = SDL_SCANCODE_UNKNOWN;
@@ -218,7 +249,8 @@ void WindowHost::Poll() {
 // --- Events ---------------------------------------------------------------
 
 bool WindowHost::PumpEvents() {
-    std::vector<SDL_Event> events;
+    std::vector<SDL_Event>& events = pending_events_;
+    events.clear();
     SDL_Event e;
     while (SDL_PollEvent(&e)) events.push_back(e);
     bool happened = false;
@@ -432,6 +464,7 @@ bool WindowHost::OpenAudio() {
     if (audio_failed_ || !window_) return false;  // no device, or closed
     // No sound device is no error: the program just stays silent.
     audio_failed_ = true;
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = AUDIO_RATE;

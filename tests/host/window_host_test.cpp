@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
+#include "machine/speaker.h"
 #include "machine/vga.h"
 
 namespace {
@@ -224,6 +227,70 @@ TEST_F(WindowHostTest, PointerIsComposedFromItsMasksOnlyWhileShown) {
     machine::mouse::Hide();
     EXPECT_TRUE(PollUntilPixel(98, 49, 0xAAAAAA)) << "the hidden pointer stays on the screen";
     EXPECT_EQ(WindowPixel(99, 49), 0xAAAAAAu);
+}
+
+TEST_F(WindowHostTest, ToneIsASquareWaveOnTheSoundDevice) {
+    // SDL's disk driver writes the device's samples (signed 16-bit, one
+    // channel, 22050 Hz) to a file instead of a sound card.
+    const std::string file = testing::TempDir() + "window_host_sound.raw";
+    std::filesystem::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const machine::speaker::Tone tones[] = {{1000, 20}, {0, 10}, {2205, 10}};
+    host_->Sound(tones, std::size(tones));
+    for (int i = 0; i < 100 && (!std::filesystem::exists(file) ||
+                                std::filesystem::file_size(file) < 22050); ++i)
+        SDL_Delay(10);
+    host_->Close();
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+    std::filesystem::remove(file);
+
+    // 20 ms of 1000 Hz: 441 samples in runs of about 11 at +level and -level;
+    // 10 ms of silence; 10 ms of 2205 Hz: runs of 5.
+    std::size_t start = 0;
+    while (start < samples.size() && samples[start] == 0) ++start;
+    ASSERT_GE(samples.size(), start + 441 + 220 + 220);
+    std::vector<int> runs;
+    std::vector<int16_t> levels;
+    for (std::size_t i = start; i < start + 441 + 220 + 220;) {
+        std::size_t j = i;
+        while (j < start + 441 + 220 + 220 && samples[j] == samples[i]) ++j;
+        runs.push_back(static_cast<int>(j - i));
+        levels.push_back(samples[i]);
+        i = j;
+    }
+    // The 1000 Hz part: 40 runs (20 periods), each 11 or 12 samples; the
+    // silence; then 2205 Hz: 20 runs of 5.
+    ASSERT_GE(runs.size(), 40u + 1u + 20u);
+    for (int r = 0; r < 39; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_NEAR(runs[r], 11, 1);
+        EXPECT_EQ(levels[r], r % 2 == 0 ? levels[0] : -levels[0]);
+        EXPECT_GT(levels[r] * (r % 2 == 0 ? 1 : -1), 0);
+    }
+    EXPECT_EQ(levels[40], 0);
+    EXPECT_NEAR(runs[40], 220, 12);
+    for (std::size_t r = 41; r + 1 < runs.size(); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(runs[r], 5);
+    }
+}
+
+TEST_F(WindowHostTest, NoSoundDeviceIsSilence) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const machine::speaker::Tone tone = {440, 50};
+    host_->Sound(&tone, 1);
+    host_->Sound(&tone, 1);  // and stays silent without trying again
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&e);
+    host_->Poll();  // the window goes on working
+    EXPECT_TRUE(machine::TakeCloseRequest());
 }
 
 }  // namespace
