@@ -75,6 +75,27 @@ TEST_F(TextTest, StringsAtAnyColumnPaintExactlyTheirCells) {
     }
 }
 
+TEST_F(TextTest, PaperByteAndTileFollowTheMode) {
+    struct Case {
+        uint8_t mode;
+        uint16_t scratch;  // plane offset of the off-screen segment
+    } cases[] = {{EGA_GRAPHICS_MODE, 0x8000}, {VGA_GRAPHICS_MODE, 0x9900}};
+    const std::vector<uint8_t> pattern(FILL_PATTERN_BYTES, 0xF0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode));
+        SetGraphicsMode(c.mode);
+        SetFillPattern(pattern.data(), 9, 4);
+        SetTextColors(0, 10);
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_EQ(machine::vga::PlaneByte(p, uint16_t(c.scratch + PAPER_BYTE_OFFSET)), (10 >> p) & 1 ? 0xFF : 0x00);
+            uint8_t tile = ((9 >> p) & 1 ? 0xF0 : 0) | ((4 >> p) & 1 ? 0x0F : 0);
+            EXPECT_EQ(machine::vga::PlaneByte(p, uint16_t(c.scratch + 31)), tile);
+        }
+        // The visible page is untouched by both.
+        EXPECT_TRUE(PixelsAre(0, 20, [](int, int) { return 0; }));
+    }
+}
+
 TEST_F(TextTest, EmptyStringChangesNothing) {
     for (int x : {16, 19}) {
         PaintNoise(0, 20);
