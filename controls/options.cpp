@@ -8,8 +8,8 @@
 
 #include "core/dispatch.h"
 #include "core/frames.h"
+#include "core/resources.h"
 #include "core/startup.h"
-#include "files/dosfile.h"
 #include "gfx/image.h"
 #include "gfx/text.h"
 #include "input/events.h"
@@ -101,17 +101,6 @@ void DrawLabelFrame(const char* text, int16_t x, int16_t y) {
     MouseShow();
 }
 
-// Reads the icon from its file's offset 2: a file longer than the slot is
-// cut to the slot, a shorter one fills what it has.
-int16_t ReadIconFile(const char* name, uint8_t* slot) {
-    const int16_t handle = DosOpen(name);
-    if (handle < 0) return 0;
-    int16_t ok = DosSeek(handle, OPTION_ICON_START, 0) == 0 &&
-                 DosRead(handle, slot, OPTION_ICON_BYTES) >= 0;
-    if (DosClose(handle) != 0) ok = 0;
-    return ok;
-}
-
 bool BoolDefinedHere(int16_t slot) {
     return slot >= 0 && slot < MAX_BOOL_NUM && iBoolDefined[iLevel][slot] == 1;
 }
@@ -127,7 +116,7 @@ bool ChoiceDefinedHere(int16_t group, int16_t item) {
 
 int16_t LoadControlIcons() {
     for (const IconFile& file : CONTROL_ICON_FILES)
-        if (!ReadIconFile(file.name, file.slot)) return 0;
+        if (!ReadResourceFile(file.name, file.slot, ICON_FILE_START, OPTION_ICON_BYTES)) return 0;
     return 1;
 }
 

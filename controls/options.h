@@ -26,9 +26,8 @@ constexpr int16_t MAX_CHOICE_NUM = 10;
 
 constexpr int16_t OPTION_ICON_WIDTH = 16;
 constexpr int16_t OPTION_ICON_HEIGHT = 14;
-constexpr int OPTION_ICON_BYTES = 28;   // 2 bytes a row, 14 rows
+constexpr uint16_t OPTION_ICON_BYTES = 28;  // 2 bytes a row, 14 rows
 constexpr int16_t OPTION_LABEL_DX = 32;  // label x from the icon's x
-constexpr int16_t OPTION_ICON_START = 2; // the icon files' unread header
 
 constexpr int16_t CHOICE_NONE = -2;      // after a reset or a clear
 constexpr int16_t CHOICE_CLICKED_OFF = -1;  // a click cleared the group

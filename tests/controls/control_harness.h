@@ -13,6 +13,7 @@
 #include "controls/inputstring.h"
 #include "controls/options.h"
 #include "controls/topmenu.h"
+#include "core/resources.h"
 #include "core/startup.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
@@ -83,6 +84,7 @@ protected:
             ResetChoiceLevel();
         }
         iLevel = 0;
+        pStdCursor = &StdCursor;  // as start-up leaves it
         iCurIS = 0;
         iISSelEnd = IS_NO_SELECTION;
         iISCursor = 0;

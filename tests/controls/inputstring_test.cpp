@@ -222,6 +222,40 @@ TEST_F(InputStringTest, ProgrammingErrorsEndTheProgram) {
         ::testing::ExitedWithCode(3), "SetISActivity\n");
 }
 
+// A name put into the active field takes the caret and the selection along:
+// no caret is left drawn at the old place, none is lost.
+TEST_F(InputStringTest, RedefiningTheActiveFieldMovesItsCaret) {
+    Field("abc", 10, 48, 1);
+    ASSERT_EQ(iISSelEnd, 0);
+    RedefineIS("abcdefg");
+    EXPECT_EQ(iISState[0][0], IS_ACTIVE);
+    EXPECT_EQ(iISSelEnd, IS_NO_SELECTION);
+    EXPECT_EQ(iCaretX[0], FX + 56);
+    EXPECT_EQ(iCaretDrawn[0], 1);
+    EXPECT_EQ(Pixel(FX + 24, FY), 15);     // the old column: no caret left behind
+    EXPECT_EQ(Pixel(FX + 56, FY + 8), 7);  // the caret behind the new text
+    EXPECT_EQ(Pixel(FX + 1, FY), 15);      // nothing shown selected
+    // The caret keeps blinking at its new place and only there.
+    iTicks = 100;
+    BlinkCaret();
+    EXPECT_EQ(Pixel(FX + 56, FY + 8), 15);
+    EXPECT_EQ(Pixel(FX + 24, FY), 15);
+}
+
+// Deactivating every slot (as the focus does when it leaves a button) must
+// not take the caret or the selection from the active one.
+TEST_F(InputStringTest, DeactivatingAnIdleSlotLeavesTheActiveOneAlone) {
+    iCurIS = 1;
+    DefineInputString("xyz", FX, FY + 40, 10, 48);
+    Field("abc", 10, 48, 1);
+    iCurIS = 1;
+    DeactivateIS();
+    EXPECT_EQ(iISSelEnd, 0);
+    EXPECT_EQ(iCaretDefined[0], 1);
+    EXPECT_EQ(iISState[0][0], IS_ACTIVE);
+    EXPECT_EQ(Pixel(FX + 1, FY), 7);
+}
+
 // ---- Caret -----------------------------------------------------------------------------------
 
 TEST_F(InputStringTest, CaretShowsForTwentySixTicksAndHidesForThree) {
