@@ -1,0 +1,57 @@
+// The control tests' machine with every level's tables empty and the path
+// reset, as after start-up: level 0, no buttons anywhere.
+#pragma once
+
+#include "controls/inputstring.h"
+#include "controls/options.h"
+#include "controls/topmenu.h"
+#include "core/frames.h"
+#include "files/scrollbar.h"
+#include "files/scrolllist.h"
+#include "tests/controls/control_harness.h"
+
+namespace test {
+
+class LevelTest : public ControlTest {
+protected:
+    void SetUp() override {
+        ControlTest::SetUp();
+        for (iLevel = 0; iLevel < MAX_LEVEL_NUM; ++iLevel) {
+            ResetTMLevel();
+            ResetISLevel();
+            ResetScrollBars();
+            ResetChoiceLevel();
+            ResetBoolLevel();
+            ResetScrollList();
+            ResetCaretLevel();
+        }
+        ResetPath();
+        iModalBox = iCriticalBox = iLowMemoryBox = 0;
+        iBoolFocus = -1;
+        for (int16_t g = 0; g < MAX_CHOICE_GROUP; ++g) iChoiceFocus[g] = -1;
+        iMoveHit = iPressHit = {-1, TM_NO_BUTTON};
+    }
+
+    // Buttons in a row at (x, y), one per label, each `type`, on the
+    // current level.
+    static void DefineRow(int16_t x, int16_t y, std::initializer_list<const char*> labels,
+                          int16_t type) {
+        iTMIndex = 0;
+        for (const char* label : labels) {
+            DefineTMButton(x, y, label, type);
+            x = static_cast<int16_t>(x + 8 * std::strlen(label) + 12);
+            ++iTMIndex;
+        }
+    }
+
+    // A screen checksum: every plane byte of the visible VGA page.
+    static uint32_t ScreenSum() {
+        uint32_t sum = 0;
+        for (uint16_t offset = 0; offset < 480 * 80; ++offset)
+            for (int p = 0; p < 4; ++p)
+                sum = sum * 31 + machine::vga::PlaneByte(p, offset);
+        return sum;
+    }
+};
+
+}  // namespace test
