@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control_harness.h"
+#include "controls/topmenu.h"
 #include "core/dispatch.h"
 
 namespace {
@@ -347,6 +348,49 @@ TEST_F(InputStringTest, ClickBeyondTheTextPutsTheCaretBehindIt) {
     EXPECT_EQ(ISEvent(), 1);
     EXPECT_EQ(iISCaret[0], 2);
     EXPECT_EQ(iISSelEnd, -2);
+}
+
+// ---- In the dispatch chain ----------------------------------------------------------------------
+
+// A dialog with one field and the buttons Ok and Cancel: the field edits,
+// the keys it leaves alone go on, and Tab moves between it and Cancel.
+TEST_F(InputStringTest, InADialogTheFieldSharesTheKeysWithTheButtons) {
+    for (iLevel = MAX_LEVEL_NUM - 1; iLevel >= 0; --iLevel) ResetTMLevel();
+    iLevel = 0;
+    ResetPath();
+    iTMIndex = 0;
+    DefineTMButton(300, 200, ButtonTexts[0], TM_CLOSE);
+    iTMIndex = 1;
+    DefineTMButton(400, 200, ButtonTexts[1], TM_CLOSE);
+    iCurIS = 0;
+    DefineInputString("name", FX, FY, 10, 48);
+    SetFocus(FOCUS_IS, 1, 0);
+    EXPECT_EQ(iTMHighlight[0], 0);  // Ok is shown as the default beside the field
+
+    auto handle = [](uint16_t key) {
+        machine::RaiseKeystroke(key);
+        ASSERT_EQ(TakeEvent(), 1);
+        HandleEvent();
+        EXPECT_EQ(iPending, 0);
+    };
+    handle(0x4800);  // Up: neither the field's nor the buttons' on this level
+    EXPECT_STREQ(ISText[0], "name");
+    EXPECT_EQ(iISSelEnd, 0);
+    EXPECT_EQ(iTMHighlight[0], 0);
+    handle(KEY_X);  // replaces the marked text
+    EXPECT_STREQ(ISText[0], "x");
+    handle(0x0F09);  // Tab: to Cancel, the field gives up its caret
+    EXPECT_EQ(iTMHighlight[0], 1);
+    EXPECT_EQ(iISState[0][0], IS_IDLE);
+    EXPECT_EQ(iCaretDefined[0], 0);
+    handle(0x0F09);  // Tab: back to the field, its whole text marked
+    EXPECT_EQ(iISState[0][0], IS_ACTIVE);
+    EXPECT_EQ(iISSelEnd, 0);
+    EXPECT_EQ(iISCaret[0], 1);
+    EXPECT_EQ(iTMHighlight[0], 0);
+    handle(0x0F00);  // Shift-Tab: Cancel again (Ok is never reached by Tab)
+    EXPECT_EQ(iTMHighlight[0], 1);
+    EXPECT_EQ(host.beeps, 0);
 }
 
 // ---- Levels and scans -------------------------------------------------------------------------
