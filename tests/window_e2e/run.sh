@@ -3,7 +3,8 @@
 # xdotool clicks " Файл " on the menu bar and types keys, and screenshots of
 # the window show the pull-down where the whole-number scaling puts it, and
 # gone again after Esc. Then File, Exit is answered from the keyboard and the
-# program must end with exit code 0.
+# program must end with exit code 0. A second run on the EGA checks that its
+# 350 lines fill the same 4:3 picture.
 #
 #   run.sh PROGRAM SOURCE_DIR
 #
@@ -51,38 +52,62 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-
 cd "$work" || fail "no temporary folder"
-env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER=vga PIXWRIGHT_MOUSE=1 SDL_AUDIODRIVER=dummy \
-    "$prog" >"$work/out" 2>"$work/err" &
-pid=$!
-
-wid=$(timeout 20 xdotool search --sync --name '^Pixwright$' | head -n 1)
-[ -n "$wid" ] || fail "no window titled Pixwright appeared; stderr: $(cat "$work/err")"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-# The picture: a whole multiple k of 640 x 480, centred in the window.
-k=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
-[ "$k" -ge 2 ] || fail "window ${WIDTH}x${HEIGHT} is not scaled 2x or more on 1280 x 1024"
-ox=$(( X + (WIDTH - 640 * k) / 2 ))
-oy=$(( Y + (HEIGHT - 480 * k) / 2 ))
-xdotool windowfocus --sync "$wid" 2>/dev/null
-
 root_w=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+
+# start ADAPTER ROWS: the program in the temporary folder, and the place of
+# its picture: a whole multiple k of 640 x 480 at (ox, oy) on the root window.
+start() {
+    rows=$2
+    env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER="$1" PIXWRIGHT_MOUSE=1 SDL_AUDIODRIVER=dummy \
+        "$prog" >"$work/out" 2>"$work/err" &
+    pid=$!
+    wid=$(timeout 20 xdotool search --sync --name '^Pixwright$' | head -n 1)
+    [ -n "$wid" ] || fail "no window titled Pixwright appeared; stderr: $(cat "$work/err")"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    k=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
+    [ "$k" -ge 2 ] || fail "window ${WIDTH}x${HEIGHT} is not scaled 2x or more on 1280 x 1024"
+    ox=$(( X + (WIDTH - 640 * k) / 2 ))
+    oy=$(( Y + (HEIGHT - 480 * k) / 2 ))
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+}
+
+# stop: File, Exit from the keyboard (Enter opens the menu, Up wraps to Exit,
+# Enter asks the question, keypad Enter answers "  Ok  "); the program must
+# end with exit code 0 within 5 seconds.
+stop() {
+    xdotool key Return
+    wait_for "the File pull-down after Enter" pulldown_open
+    xdotool key Up Return
+    sleep 0.5
+    xdotool key KP_Enter
+    local deadline=$(( SECONDS + 5 ))
+    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end after File, Exit, Ok"
+    wait "$pid"
+    local rc=$?
+    pid=
+    [ "$rc" = 0 ] || fail "exit code $rc after File, Exit, Ok; stderr: $(cat "$work/err")"
+    # The window is gone with the program.
+    [ -z "$(xdotool search --name '^Pixwright$' 2>/dev/null)" ] || fail "the window outlived the program"
+}
 
 shot() {
     xwd -root -silent | convert xwd:- -depth 8 "rgb:$work/shot.rgb"
 }
 
-# The colour (rrggbb) of screen pixel (x, y) in the last shot: the top left
-# window pixel of its k x k block.
+# The colour (rrggbb) of screen pixel (x, y) in the last shot, read in the
+# middle of the window rows that show screen line y (the EGA's 350 lines are
+# stretched to 480 k rows).
 pixel() {
-    local off=$(( ((oy + $2 * k) * root_w + ox + $1 * k) * 3 ))
+    local wy=$(( oy + (2 * $2 + 1) * 480 * k / (2 * rows) ))
+    local off=$(( (wy * root_w + ox + $1 * k) * 3 ))
     od -An -tx1 -j "$off" -N3 "$work/shot.rgb" | tr -d ' \n'
 }
 
-# Screen pixel (x, y) to root coordinates for xdotool: the middle of its block.
+# Screen pixel (x, y) to root coordinates for xdotool.
 at() {
-    echo "$(( ox + $1 * k + k / 2 )) $(( oy + $2 * k + k / 2 ))"
+    echo "$(( ox + $1 * k + k / 2 )) $(( oy + (2 * $2 + 1) * 480 * k / (2 * rows) ))"
 }
 
 # wait_for WHAT COMMAND...: takes shots until COMMAND succeeds, for at most
@@ -103,6 +128,7 @@ wait_for() {
 is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
 grey=aaaaaa
 black=000000
+white=ffffff
 
 # The desktop's checkerboard: two neighbours are dark grey and white.
 desktop_at() {
@@ -112,21 +138,30 @@ desktop_at() {
     [ "$a$b" = 555555ffffff ] || [ "$a$b" = ffffff555555 ]
 }
 
+# The desktop, and the menu bar from line 1 down (its top edge black).
 start_screen() {
-    desktop_at 300 200 && is 300 1 $black && is 300 10 $grey
+    desktop_at 300 200 && is 300 0 $white && is 300 1 $black && is 300 10 $grey
+}
+# The banner's white band: the text line from y = last line - fh, the desktop
+# just above it.
+banner_at() {
+    local top=$(( rows - 1 - fh ))
+    is 636 "$top" $white && is 636 $(( top + fh - 1 )) $white && desktop_at 300 $(( top - 1 ))
 }
 
-# The File pull-down on the VGA (font height 16): panel (1, 26)-(109, 133),
-# its right side two black columns at 108 and 109; (80, 37) and (80, 121) lie
-# in the blank ends of the labels " Load       " and " Exit       ".
+# The File pull-down: panel (1, fh + 10)-(109, fh + 10 + 5 (fh + 5) + 2), its
+# right side two black columns at 108 and 109; the two points lie in the blank
+# ends of the labels " Load       " and " Exit       ".
 pulldown_open() {
-    is 80 37 $grey && is 80 121 $grey && is 109 80 $black && is 108 80 $black && desktop_at 111 80
+    local y0=$(( fh + 10 ))
+    is 80 $(( y0 + fh / 2 + 3 )) $grey && is 80 $(( y0 + 4 * (fh + 5) + fh / 2 + 3 )) $grey &&
+        is 109 $(( y0 + 40 )) $black && is 108 $(( y0 + 40 )) $black && desktop_at 111 $(( y0 + 40 ))
 }
 pulldown_closed() {
-    desktop_at 80 37 && desktop_at 80 121 && desktop_at 108 80
+    local y0=$(( fh + 10 ))
+    desktop_at 80 $(( y0 + fh / 2 + 3 )) && desktop_at 80 $(( y0 + 4 * (fh + 5) + fh / 2 + 3 )) &&
+        desktop_at 108 $(( y0 + 40 ))
 }
-
-wait_for "the start screen" start_screen
 
 # The menus are part of the editor being built; while they are missing the
 # test checks the window and its start screen only.
@@ -135,7 +170,12 @@ if [ -f "$src/controls/topmenu.cpp" ] && [ -f "$src/app/commands.cpp" ]; then
     menus_built=1
 fi
 
+# The VGA: 640 x 480, font height 16.
+fh=16
+start vga 480
+wait_for "the start screen" start_screen
 if [ "$menus_built" = 1 ]; then
+    wait_for "the banner" banner_at
     wait_for "the menu bar" pulldown_closed
 
     # A click on " Файл " (button rectangle (4, 3)-(52, 25)) opens the pull-down.
@@ -145,22 +185,14 @@ if [ "$menus_built" = 1 ]; then
 
     xdotool key Escape
     wait_for "the desktop after Esc" pulldown_closed
+    stop
 
-    # From the keyboard: Enter opens the menu again, Up wraps to Exit, Enter
-    # asks the question, keypad Enter answers "  Ok  ".
-    xdotool key Return
-    wait_for "the File pull-down after Enter" pulldown_open
-    xdotool key Up Return
-    sleep 0.5
-    xdotool key KP_Enter
-
-    deadline=$(( SECONDS + 5 ))
-    while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end after File, Exit, Ok"
-    wait "$pid"
-    rc=$?
-    pid=
-    [ "$rc" = 0 ] || fail "exit code $rc after File, Exit, Ok; stderr: $(cat "$work/err")"
+    # The EGA: 640 x 350 stretched to 4:3, font height 14.
+    fh=14
+    start ega 350
+    wait_for "the EGA start screen" start_screen
+    wait_for "the EGA banner" banner_at
+    stop
 else
     echo "note: the menus are not built yet; the pull-down checks did not run"
 fi
