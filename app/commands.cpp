@@ -46,13 +46,14 @@ const char BANNER_TEXT[] =
     "\xA8 \xA3\xE0\xA0\xE4\xA8\xE7\xA5\xE1\xAA\xAE\xA3\xAE \xAF\xAE\xAB\xEC\xA7\xAE\xA2\xA0\xE2"
     "\xA5\xAB\xEC\xE1\xAA\xAE\xA3\xAE \xA8\xAD\xE2\xA5\xE0\xE4\xA5\xA9\xE1\xA0 Corvan 2.0";
 
-// Tabs push the rest of a line onto an indented new line of the box.
+// Each line but the last is padded to the wrap width, so that the next one
+// starts a line of its own.
 const char ABOUT_TEXT[] =
-    "      Pixwright icon editor\t\t"
-    "   built on the Corvan 2.0\t\t"
-    "      graphical toolkit\t\t"
-    "  Copyright (c) %s Pixwright\t\t"
-    "   Drawn and written in %d.";
+    "      Pixwright icon editor        "
+    "for monochrome icons, built on the "
+    "Corvan 2.0 graphical toolkit.      "
+    "Copyright (c) %s the Pixwright   "
+    "authors. Drawn and written in %d.";
 
 const char EXIT_QUESTION[] = " This will end Pixwright session.\t  Are  you  sure?";
 
