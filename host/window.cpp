@@ -66,6 +66,7 @@ public:
     QuietStandardError() {
         std::fflush(stderr);
         saved_ = dup(STDERR_FILENO);
+        if (saved_ < 0) return;  // no standard error to keep quiet
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0) {
             dup2(null, STDERR_FILENO);
