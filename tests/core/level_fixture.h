@@ -2,6 +2,9 @@
 // reset, as after start-up: level 0, no buttons anywhere.
 #pragma once
 
+#include <cstring>
+#include <initializer_list>
+
 #include "controls/inputstring.h"
 #include "controls/options.h"
 #include "controls/topmenu.h"
