@@ -4,7 +4,8 @@
 # the window show the pull-down where the whole-number scaling puts it, and
 # gone again after Esc. Then File, Exit is answered from the keyboard and the
 # program must end with exit code 0. A second run on the EGA checks that its
-# 350 lines fill the same 4:3 picture.
+# 350 lines fill the same 4:3 picture, and ends through the window's close
+# button and the Exit question.
 #
 #   run.sh PROGRAM SOURCE_DIR
 #
@@ -83,24 +84,67 @@ start() {
     xdotool windowfocus --sync "$wid" 2>/dev/null
 }
 
-# stop: File, Exit from the keyboard (Enter opens the menu, Up wraps to Exit,
-# Enter asks the question, keypad Enter answers "  Ok  "); the program must
-# end with exit code 0 within 5 seconds.
-stop() {
-    xdotool key Return
-    wait_for "the File pull-down after Enter" pulldown_open
-    xdotool key Up Return
-    sleep 0.5
-    xdotool key KP_Enter
+# ended_with CODE WHAT: the program ends within 5 seconds with exit code CODE,
+# and its window with it.
+ended_with() {
     local deadline=$(( SECONDS + 5 ))
     while kill -0 "$pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end after File, Exit, Ok"
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end after $2"
     wait "$pid"
     local rc=$?
     pid=
-    [ "$rc" = 0 ] || fail "exit code $rc after File, Exit, Ok; stderr: $(cat "$work/err")"
-    # The window is gone with the program.
+    [ "$rc" = "$1" ] || fail "exit code $rc after $2; stderr: $(cat "$work/err")"
     [ -z "$(xdotool search --name '^Pixwright$' 2>/dev/null)" ] || fail "the window outlived the program"
+}
+
+# exit_from_keyboard: File, Exit (Enter opens the menu, Up wraps to Exit, Enter
+# asks the question, keypad Enter answers "  Ok  ").
+exit_from_keyboard() {
+    xdotool key Return
+    wait_for "the File pull-down after Enter" pulldown_open
+    xdotool key Up Return
+    wait_for "the Exit question" question_up
+    xdotool key KP_Enter
+    ended_with 0 "File, Exit, Ok"
+}
+
+# exit_by_close_button: what a window manager sends when the window's close
+# button is pressed (WM_DELETE_WINDOW), sent through Xlib as there is no
+# window manager here; the program asks the Exit question, Enter answers.
+exit_by_close_button() {
+    python3 - "$wid" <<'PY' || fail "could not send WM_DELETE_WINDOW"
+import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("message", ClientMessage), ("pad", ctypes.c_long * 24)]
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+e = Event()
+e.message.type = 33  # ClientMessage
+e.message.window = int(sys.argv[1])
+e.message.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.message.format = 32
+e.message.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, e.message.window, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+x.XCloseDisplay(d)
+PY
+    wait_for "the Exit question after the close button" question_up
+    xdotool key Return
+    ended_with 0 "the close button and Ok"
 }
 
 shot() {
@@ -174,6 +218,11 @@ pulldown_closed() {
         desktop_at 108 $(( y0 + 40 ))
 }
 
+# The ask box is centred on the screen, over the desktop's middle.
+question_up() {
+    ! desktop_at 316 $(( rows / 2 ))
+}
+
 # The menus are part of the editor being built; while they are missing the
 # test checks the window and its start screen only.
 menus_built=0
@@ -196,14 +245,19 @@ if [ "$menus_built" = 1 ]; then
 
     xdotool key Escape
     wait_for "the desktop after Esc" pulldown_closed
-    stop
+    exit_from_keyboard
 
     # The EGA: 640 x 350 stretched to 4:3, font height 14.
     fh=14
     start ega 350
     wait_for "the EGA start screen" start_screen
     wait_for "the EGA banner" banner_at
-    stop
+    if command -v python3 >/dev/null 2>&1; then
+        exit_by_close_button
+    else
+        echo "note: no python3 to press the close button; File, Exit instead"
+        exit_from_keyboard
+    fi
 else
     echo "note: the menus are not built yet; the pull-down checks did not run"
 fi
