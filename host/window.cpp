@@ -272,26 +272,21 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         machine::RequestClose();
         return true;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            // The system asks the Exit question when it next looks.
             machine::RequestClose();
             return true;
-        }
-        switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
             frame_wanted_ = window_changed_ = true;  // the window must be drawn again
-            break;
+            return false;
         default:
-            break;
+            return false;
         }
-        return false;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        frame_wanted_ = window_changed_ = true;
-        return false;
     case SDL_KEYDOWN: {
         SDL_Scancode code = e.key.keysym.scancode;
         if (code == SDL_SCANCODE_UNKNOWN) code = SDL_GetScancodeFromKey(e.key.keysym.sym);
