@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "machine/picture.h"
@@ -70,30 +71,8 @@ uint16_t AsciiKeyWord(unsigned char c) {
 // The Russian layout: the US key under each Cyrillic small letter а..я, then ё.
 constexpr char RUSSIAN_KEYS[] = "f,dult;pbqrkvyjghcnea[wxio]sm'.z`";
 
-// Decodes one UTF-8 character at text[*pos] and moves past it; BAD_UTF8 on a
-// broken sequence.
-constexpr uint32_t BAD_UTF8 = 0xFFFFFFFF;
-uint32_t DecodeUtf8(const std::string& text, size_t* pos) {
-    constexpr uint8_t LEAD_BITS[4] = {0x7F, 0x1F, 0x0F, 0x07};
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(*pos);
-    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-                    : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) {
-        ++*pos;
-        return BAD_UTF8;
-    }
-    uint32_t cp = lead & LEAD_BITS[extra];
-    for (int i = 1; i <= extra; ++i) {
-        if (*pos + i >= text.size() || (byte(*pos + i) & 0xC0) != 0x80) {
-            ++*pos;
-            return BAD_UTF8;
-        }
-        cp = cp << 6 | (byte(*pos + i) & 0x3F);
-    }
-    *pos += extra + 1;
-    return cp;
-}
+using machine::codepage::BAD_UTF8;
+using machine::codepage::DecodeUtf8;
 
 // The key word that types this character: ASCII through the US table,
 // Cyrillic letters in code page 866 with the scan code of their key on the

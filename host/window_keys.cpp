@@ -3,6 +3,9 @@
 #include "host/window_keys.h"
 
 #include <array>
+#include <cstring>
+
+#include "machine/codepage.h"
 
 namespace host {
 
@@ -133,26 +136,6 @@ constexpr SDL_Scancode SILENT_KEYS[] = {
     SDL_SCANCODE_PAUSE,  SDL_SCANCODE_PRINTSCREEN, SDL_SCANCODE_APPLICATION,
 };
 
-// Code page 866 upper half, index = byte - 80h.
-constexpr uint16_t CP866_HIGH[128] = {
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
-    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
-};
-
 const KeyRow* FindRow(SDL_Scancode code) {
     for (const KeyRow& row : KEYS)
         if (row.code == code) return &row;
@@ -170,24 +153,6 @@ uint8_t ScanOfAscii(uint8_t ch) {
 
 // Decodes one UTF-8 sequence at *p and advances *p past it; returns
 // 0xFFFFFFFF for a malformed sequence (which is skipped byte by byte).
-uint32_t NextCodePoint(const unsigned char** p) {
-    const unsigned char* s = *p;
-    unsigned char lead = s[0];
-    int extra;
-    uint32_t cp;
-    if (lead < 0x80) { *p = s + 1; return lead; }
-    if ((lead & 0xE0) == 0xC0) { extra = 1; cp = lead & 0x1F; }
-    else if ((lead & 0xF0) == 0xE0) { extra = 2; cp = lead & 0x0F; }
-    else if ((lead & 0xF8) == 0xF0) { extra = 3; cp = lead & 0x07; }
-    else { *p = s + 1; return 0xFFFFFFFF; }
-    for (int i = 1; i <= extra; ++i) {
-        if ((s[i] & 0xC0) != 0x80) { *p = s + 1; return 0xFFFFFFFF; }
-        cp = (cp << 6) | (s[i] & 0x3F);
-    }
-    *p = s + 1 + extra;
-    return cp;
-}
-
 }  // namespace
 
 KeyDown TranslateKeyDown(SDL_Scancode code, uint16_t modifiers) {
@@ -224,18 +189,17 @@ KeyDown TranslateKeyDown(SDL_Scancode code, uint16_t modifiers) {
 
 int Cp866FromUnicode(uint32_t code_point) {
     if (code_point >= 0x20 && code_point < 0x7F) return static_cast<int>(code_point);
-    for (int i = 0; i < 128; ++i)
-        if (CP866_HIGH[i] == code_point) return 0x80 + i;
-    return -1;
+    if (code_point < 0x80) return -1;  // control characters come from key-downs
+    return machine::codepage::FromUnicode(code_point);
 }
 
 std::vector<uint16_t> TranslateText(const char* utf8, SDL_Scancode key) {
     std::vector<uint16_t> words;
     const KeyRow* row = FindRow(key);
     const uint8_t key_scan = row ? static_cast<uint8_t>(row->plain >> 8) : 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-    while (*p) {
-        const uint32_t cp = NextCodePoint(&p);
+    const std::size_t size = std::strlen(utf8);
+    for (std::size_t pos = 0; pos < size;) {
+        const uint32_t cp = machine::codepage::DecodeUtf8(utf8, size, &pos);
         const int ch = Cp866FromUnicode(cp);
         if (ch < 0) continue;
         const uint8_t scan = ch < 0x80 ? ScanOfAscii(static_cast<uint8_t>(ch)) : key_scan;

@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "machine/codepage.h"
 #include "machine/dos.h"
 #include "machine/dos_internal.h"
 
@@ -20,72 +21,14 @@ namespace machine::dos {
 
 // ---- Code page 866 ---------------------------------------------------------
 
-namespace {
-
-// Unicode code points of bytes 80h..FFh.
-constexpr uint16_t CP866_HIGH[128] = {
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
-    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
-
-// Decodes one UTF-8 sequence at text[*i]; returns false on a malformed one.
-bool DecodeUtf8(const std::string& text, std::size_t* i, uint32_t* cp) {
-    const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
-    uint8_t b = byte(*i);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0) return false;
-    uint32_t v = extra == 0 ? b : b & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        if (*i + k >= text.size() || (byte(*i + k) & 0xC0) != 0x80) return false;
-        v = (v << 6) | (byte(*i + k) & 0x3F);
-    }
-    *i += extra + 1;
-    *cp = v;
-    return true;
-}
-
-void EncodeUtf8(uint32_t cp, std::string* out) {
-    if (cp < 0x80) {
-        out->push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
-// The code page 866 byte of a code point, or -1.
-int Cp866Byte(uint32_t cp) {
-    if (cp < 0x80) return static_cast<int>(cp);
-    for (int k = 0; k < 128; ++k)
-        if (CP866_HIGH[k] == cp) return 0x80 + k;
-    return -1;
-}
-
-}  // namespace
+using codepage::BAD_UTF8;
 
 bool ToCodePage866(const std::string& utf8, std::string* cp866) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
-        uint32_t cp = 0;
-        if (!DecodeUtf8(utf8, &i, &cp)) return false;
-        int b = Cp866Byte(cp);
+        const uint32_t cp = codepage::DecodeUtf8(utf8, &i);
+        if (cp == BAD_UTF8) return false;
+        int b = codepage::FromUnicode(cp);
         if (b < 0) return false;
         out.push_back(static_cast<char>(b));
     }
@@ -96,8 +39,7 @@ bool ToCodePage866(const std::string& utf8, std::string* cp866) {
 std::string FromCodePage866(const std::string& cp866) {
     std::string out;
     for (char c : cp866) {
-        uint8_t b = static_cast<uint8_t>(c);
-        EncodeUtf8(b < 0x80 ? b : CP866_HIGH[b - 0x80], &out);
+        codepage::EncodeUtf8(codepage::ToUnicode(static_cast<uint8_t>(c)), &out);
     }
     return out;
 }
@@ -204,9 +146,8 @@ std::map<std::string, DirNames> g_names;
 std::string MakeAlias(const std::string& host_name, const std::set<std::string>& used) {
     std::string cleaned;  // code page 866, invalid characters as '_', dots kept
     for (std::size_t i = 0; i < host_name.size();) {
-        uint32_t cp = 0;
-        if (!DecodeUtf8(host_name, &i, &cp)) {
-            ++i;
+        const uint32_t cp = codepage::DecodeUtf8(host_name, &i);
+        if (cp == BAD_UTF8) {
             cleaned.push_back('_');
             continue;
         }
@@ -215,7 +156,7 @@ std::string MakeAlias(const std::string& host_name, const std::set<std::string>&
             continue;
         }
         if (cp == ' ') continue;
-        int b = Cp866Byte(cp);
+        int b = codepage::FromUnicode(cp);
         cleaned.push_back(b >= 0 && IsNameByte(static_cast<uint8_t>(b), false) ? static_cast<char>(UpperByte(b)) : '_');
     }
     std::size_t first = cleaned.find_first_not_of('.');

@@ -83,7 +83,9 @@ TEST_F(TopMenuTest, DraggingOffAPressedButtonCancelsIt) {
         TakeMouse(s.mask, s.buttons, s.x, s.y);
         EXPECT_EQ(TMEvent(), s.result);
         EXPECT_EQ(iTMOpen[1], s.open);
-        if (s.path != -2) EXPECT_EQ(Path[1], s.path);
+        if (s.path != -2) {
+            EXPECT_EQ(Path[1], s.path);
+        }
         EXPECT_EQ(iLevel, 1);  // nothing was activated
     }
 }

@@ -53,7 +53,9 @@ TEST_F(DispatchTest, TabAndShiftTabOnADialogWithOneFieldAndTwoButtons) {
         EXPECT_EQ(f.iItem, s.item);
         EXPECT_EQ(iTMHighlight[1], s.highlight);
         EXPECT_EQ(iFocusMisses, 0);
-        if (s.kind == FOCUS_IS) EXPECT_EQ(f.iArg, 1) << "the whole text is marked";
+        if (s.kind == FOCUS_IS) {
+            EXPECT_EQ(f.iArg, 1) << "the whole text is marked";
+        }
     }
 }
 

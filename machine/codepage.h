@@ -1,0 +1,31 @@
+// Code page 866, the machine's 8-bit character set, and UTF-8, the host's.
+//
+// DOS names, typed text and script text all cross between the two here, so
+// there is one table of the upper half and one UTF-8 decoder for the whole
+// program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace machine::codepage {
+
+// The Unicode code point of a code page 866 byte (bytes below 80h are ASCII).
+uint32_t ToUnicode(uint8_t byte);
+
+// The code page 866 byte of a code point, or -1 when the code page has none.
+int FromUnicode(uint32_t code_point);
+
+// Decodes one UTF-8 character at text[*pos] and moves past it. A broken or
+// cut-off sequence gives BAD_UTF8 and moves one byte on.
+constexpr uint32_t BAD_UTF8 = 0xFFFFFFFF;
+uint32_t DecodeUtf8(const char* text, std::size_t size, std::size_t* pos);
+inline uint32_t DecodeUtf8(const std::string& text, std::size_t* pos) {
+    return DecodeUtf8(text.data(), text.size(), pos);
+}
+
+// Appends the UTF-8 form of a code point below 10000h.
+void EncodeUtf8(uint32_t code_point, std::string* out);
+
+}  // namespace machine::codepage
