@@ -182,44 +182,33 @@ namespace {
 
 char FormatBuffer[BOX_TEXT_SIZE];
 
-// Formats into FormatBuffer, never past it. A text that does not fit is cut
-// to a length that the boxes refuse as too long.
-void Format(const char* format, va_list args) {
+// Formats into FormatBuffer, never past it. A text that would not fit ends
+// the program with the box's too-long message, as an overlong plain text does.
+void FormatBoxText(const char* too_long, const char* format, va_list args) {
+    va_list probe;
+    va_copy(probe, args);
+    const int needed = std::vsnprintf(nullptr, 0, format, probe);
+    va_end(probe);
     std::memset(FormatBuffer, 0, sizeof FormatBuffer);
-    const int n = std::vsnprintf(FormatBuffer, sizeof FormatBuffer, format, args);
-    if (n < 0) FormatBuffer[0] = 0;
-}
-
-// True when the formatted text was cut; the boxes treat it as too long.
-bool Overflowed(const char* format, va_list args) {
-    char probe[1];
-    return std::vsnprintf(probe, 0, format, args) >= BOX_TEXT_SIZE;
+    if (needed >= BOX_TEXT_SIZE) FatalExit(too_long);
+    if (std::vsnprintf(FormatBuffer, sizeof FormatBuffer, format, args) < 0) FormatBuffer[0] = 0;
+    if (pStdCursor != nullptr) SetPointerShape(pStdCursor);
 }
 
 }  // namespace
 
 int16_t AskBoxPrintf(const char* format, ...) {
-    va_list args, again;
+    va_list args;
     va_start(args, format);
-    va_copy(again, args);
-    const bool cut = Overflowed(format, again);
-    va_end(again);
-    Format(format, args);
+    FormatBoxText("Too long string in AskBox\n", format, args);
     va_end(args);
-    if (cut) FatalExit("Too long string in AskBox\n");
-    if (pStdCursor != nullptr) SetPointerShape(pStdCursor);
     return AskBox(FormatBuffer) != 0 ? 1 : 0;
 }
 
 int16_t MessageBoxPrintf(const char* format, ...) {
-    va_list args, again;
+    va_list args;
     va_start(args, format);
-    va_copy(again, args);
-    const bool cut = Overflowed(format, again);
-    va_end(again);
-    Format(format, args);
+    FormatBoxText("Too long string in MessageBox\n", format, args);
     va_end(args);
-    if (cut) FatalExit("Too long string in MessageBox\n");
-    if (pStdCursor != nullptr) SetPointerShape(pStdCursor);
     return MessageBox(FormatBuffer);
 }
