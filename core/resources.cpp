@@ -47,6 +47,11 @@ uint16_t LittleWord(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
 }
 
+void PutLittleWord(uint8_t* bytes, uint16_t word) {
+    bytes[0] = static_cast<uint8_t>(word & 0xFF);
+    bytes[1] = static_cast<uint8_t>(word >> 8);
+}
+
 }  // namespace
 
 int16_t ReadResourceFile(const char* name, void* slot, int16_t start, uint16_t size) {
@@ -55,7 +60,9 @@ int16_t ReadResourceFile(const char* name, void* slot, int16_t start, uint16_t s
     int16_t got = -1;
     if (DosSeek(handle, start, 0) >= 0) got = DosRead(handle, slot, size);
     DosClose(handle);
-    return got > 0 ? 1 : 0;
+    // The contents are not examined: a file that ends at or before `start`
+    // reads nothing and leaves the slot as it was.
+    return got >= 0 ? 1 : 0;
 }
 
 int16_t LoadArrowIcons() {
@@ -66,9 +73,17 @@ int16_t LoadArrowIcons() {
 
 int16_t LoadCursors() {
     for (const CursorFile& file : CURSOR_FILES) {
-        uint8_t bytes[CURSOR_SHAPE_BYTES] = {};
-        if (!ReadResourceFile(file.name, bytes, CURSOR_FILE_START, CURSOR_SHAPE_BYTES)) return 0;
         CursorShape& shape = *file.slot;
+        // The slot in the file's byte order, so that a short file changes
+        // only the bytes it holds.
+        uint8_t bytes[CURSOR_SHAPE_BYTES];
+        bytes[0] = static_cast<uint8_t>(shape.iHotX);
+        bytes[1] = static_cast<uint8_t>(shape.iHotY);
+        for (int i = 0; i < CURSOR_MASK_WORDS; ++i) {
+            PutLittleWord(bytes + 2 + 2 * i, shape.ScreenMask[i]);
+            PutLittleWord(bytes + 2 + 2 * CURSOR_MASK_WORDS + 2 * i, shape.CursorMask[i]);
+        }
+        if (!ReadResourceFile(file.name, bytes, CURSOR_FILE_START, CURSOR_SHAPE_BYTES)) return 0;
         shape.iHotX = static_cast<int8_t>(bytes[0]);
         shape.iHotY = static_cast<int8_t>(bytes[1]);
         for (int i = 0; i < CURSOR_MASK_WORDS; ++i) {

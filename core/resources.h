@@ -45,8 +45,8 @@ extern CursorShape ISCursor;      // "is.crs": over an input string
 // ---- Loading ------------------------------------------------------------------
 
 // Reads `name` from byte `start` into `slot` of `size` bytes: at most `size`
-// bytes (a longer file is cut). 1, or 0 when the file cannot be opened or
-// read or holds nothing past `start`.
+// bytes (a longer file is cut, a shorter one fills the slot's start). 1, or 0
+// when the file cannot be opened or read.
 int16_t ReadResourceFile(const char* name, void* slot, int16_t start, uint16_t size);
 
 // The four arrows, in the order above; 1, or 0 at the first failure.

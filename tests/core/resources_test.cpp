@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,6 +118,49 @@ TEST_F(ResourcesTest, ShapeHotSpotIsSigned) {
     EXPECT_EQ(machine::mouse::State().hot_y, -1);
     EXPECT_EQ(machine::mouse::State().screen_mask[0], 0x0034);
     EXPECT_EQ(machine::mouse::State().cursor_mask[0], 0x0012);
+}
+
+}  // namespace
+
+namespace {
+
+// The contents are not examined: a file that holds nothing past its start
+// position is read (nothing) and its slot keeps what it held.
+TEST_F(ResourcesTest, AFileWithNothingPastItsStartLoadsAndLeavesTheSlot) {
+    for (const char* name : ARROWS) CopyBuilt(name);
+    for (const char* name : SHAPES) CopyBuilt(name);
+    ASSERT_EQ(LoadArrowIcons(), 1);
+    ASSERT_EQ(LoadCursors(), 1);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int16_t (*loader)();
+    };
+    const Case cases[] = {
+        {"arrup.icn", "", LoadArrowIcons},
+        {"arrup.icn", "\x01", LoadArrowIcons},
+        {"arrup.icn", "\x02\x10", LoadArrowIcons},
+        {"wait.crs", "", LoadCursors},
+        {"wait.crs", "\x05", LoadCursors},  // only the hot spot's x
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " of " << c.bytes.size() << " bytes");
+        uint8_t up[ARROW_V_BYTES];
+        std::memcpy(up, ArrUpIcon, sizeof up);
+        const CursorShape wait = WaitCursor;
+        Write(c.name, c.bytes);
+        EXPECT_EQ(c.loader(), 1);
+        EXPECT_EQ(std::memcmp(up, ArrUpIcon, sizeof up), 0);
+        EXPECT_EQ(WaitCursor.iHotY, wait.iHotY);
+        EXPECT_EQ(std::memcmp(WaitCursor.ScreenMask, wait.ScreenMask, sizeof wait.ScreenMask), 0);
+        if (c.bytes.size() == 1 && c.loader == LoadCursors) {
+            EXPECT_EQ(WaitCursor.iHotX, 5);
+        } else {
+            EXPECT_EQ(WaitCursor.iHotX, wait.iHotX);
+        }
+        CopyBuilt(c.name);
+        ASSERT_EQ(c.loader(), 1);
+    }
 }
 
 }  // namespace
