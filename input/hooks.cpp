@@ -1,11 +1,11 @@
 // Interrupt hooks and the handlers behind them.
 #include "input/hooks.h"
 
+#include "files/dos.h"
 #include "input/events.h"
 #include "input/mouse.h"
 #include "machine/bios.h"
 #include "machine/cpu.h"
-#include "machine/dos.h"
 
 int16_t iCritErrorAX = 0;
 
@@ -28,11 +28,6 @@ bool g_mouse_hooked = false;
 
 uint8_t g_saved_break_state = 0;
 
-// DOS functions 35h, 25h and 33h.
-machine::InterruptHandler DosGetVector(uint8_t vector) { return machine::dos::GetVector(vector); }
-void DosSetVector(uint8_t vector, machine::InterruptHandler handler) {
-    machine::dos::SetVector(vector, handler);
-}
 CriticalErrorRoutine g_critical_routine = nullptr;
 
 }  // namespace
@@ -68,8 +63,8 @@ void RemoveInput() {
 }
 
 void HookBreak() {
-    g_saved_break_state = machine::dos::GetBreakFlag();
-    machine::dos::SetBreakFlag(0);
+    g_saved_break_state = DosGetBreakFlag();
+    DosSetBreakFlag(0);
     g_saved_break = DosGetVector(BREAK_VECTOR);
     DosSetVector(BREAK_VECTOR, BreakHandler);
 }
