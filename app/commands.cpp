@@ -7,6 +7,7 @@
 
 #include "controls/msgbox.h"
 #include "controls/topmenu.h"
+#include "core/frames.h"
 #include "core/startup.h"
 #include "files/dosfile.h"
 #include "gfx/draw.h"
@@ -119,6 +120,13 @@ void Exit() {
     AskExit();
     PopPath();
 }
+// Clear gives back its own level and closes the Edit pull-down under it.
+// TEMPORARY: with a document, the icon is cleared and its canvas redrawn
+// here; until documents exist iIconLoaded stays 0.
+void Clear() {
+    PopPath();
+    CloseAllLevels();
+}
 // The commands whose boxes are still to come give their level back.
 void GiveBack() { PopPath(); }
 
@@ -139,7 +147,7 @@ constexpr Command COMMANDS[] = {
     {2, {0, 3}, About},
     {2, {0, 4}, Exit},
     {1, {1}, EditPullDown},
-    {2, {1, 0}, GiveBack},     // Clear
+    {2, {1, 0}, Clear},
     {1, {2}, GiveBack},        // Options
     {2, {2, 0}, GiveBack},     // Options, Ok
 };

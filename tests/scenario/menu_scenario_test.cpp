@@ -199,6 +199,23 @@ TEST_P(MenuScenario, SmallMemoryAsksWhetherToExit) {
     }
 }
 
+// Before any document, Edit, Clear gives back every level: the screen is the
+// one that Esc on the Edit pull-down leaves, " Edit " released and focused.
+TEST_P(MenuScenario, ClearBeforeAnyDocumentClosesThePullDown) {
+    const Screen s = GetParam();
+    ProgramRun run;
+    run.SetEnv("PIXWRIGHT_ADAPTER", s.adapter);
+    const std::string clear = "click 80 " + std::to_string(s.fh + 12 + s.fh / 2) + "\n";
+    const RunResult r = run.Run("click 80 10\nkey Esc\nshot esc.png\nclick 80 10\nshot pulled.png\n" +
+                                clear + "shot cleared.png\n");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const Picture esc = run.Shot("esc.png"), cleared = run.Shot("cleared.png");
+    ASSERT_TRUE(cleared.Valid());
+    EXPECT_FALSE(Same(run.Shot("pulled.png"), esc));
+    EXPECT_TRUE(Same(cleared, esc));
+    EXPECT_EQ(Beeps(r.err), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, MenuScenario, ::testing::ValuesIn(SCREENS),
                          [](const auto& info) { return std::string(info.param.adapter); });
 
