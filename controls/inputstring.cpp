@@ -377,6 +377,11 @@ void RedefineIS(const char* text) {
 void SetISActivity(int16_t select) {
     if (iISState[iLevel][iCurIS] == IS_UNDEFINED) FatalExit("SetISActivity\n");
     RedefineIS(ISText[iCurIS]);
+    // A field that was active already got its caret back from the
+    // redefinition; DefineCaret below starts from "not drawn", so the caret
+    // must be off the screen first or it would be drawn a second time
+    // (exclusive-or: gone while it counts as shown).
+    CaretOff();
     iISState[iLevel][iCurIS] = IS_ACTIVE;
     if (select == 1) {
         ISEnd();

@@ -243,6 +243,45 @@ TEST_F(InputStringTest, RedefiningTheActiveFieldMovesItsCaret) {
     EXPECT_EQ(Pixel(FX + 24, FY), 15);
 }
 
+// Activating a field that is already active draws its caret once: it shows,
+// blinks off without a trace and comes back. A text as long as the view puts
+// the caret on the field's right edge, outside every character cell.
+TEST_F(InputStringTest, ActivatingTheActiveFieldAgainShowsOneCaret) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int16_t first_select, again_select;
+    } cases[] = {
+        {"again without selection", "abc", 0, 0},
+        {"again with selection", "abc", 0, 1},
+        {"selected, then plain", "abc", 1, 0},
+        {"caret on the right edge, selected", "abcdefghij", 0, 1},
+        {"caret on the right edge, plain", "abcdefghij", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Field(c.text, 10, 48, c.first_select);
+        iCurIS = 0;
+        SetISActivity(c.again_select);
+        const int x = FX + 8 * iISCaret[0];
+        auto caret_shows = [&] { return Pixel(x, FY + 8) == 7; };  // 15 when hidden
+        EXPECT_EQ(iCaretDrawn[0], 1);
+        EXPECT_TRUE(caret_shows());
+        iTicks = 100;
+        BlinkCaret();  // off
+        EXPECT_EQ(iCaretDrawn[0], 0);
+        EXPECT_FALSE(caret_shows());
+        iTicks = 110;
+        BlinkCaret();  // on again
+        EXPECT_TRUE(caret_shows());
+        iCurIS = 0;
+        DeactivateIS();
+        EXPECT_FALSE(caret_shows());
+    }
+}
+
 // Deactivating every slot (as the focus does when it leaves a button) must
 // not take the caret or the selection from the active one.
 TEST_F(InputStringTest, DeactivatingAnIdleSlotLeavesTheActiveOneAlone) {
