@@ -168,7 +168,10 @@ namespace {
 constexpr int PLANES = 4;
 // The blocks of each level's saved area, plane 3 first; null when none.
 uint8_t* LevelArea[MAX_LEVEL_NUM][PLANES];
-// 1 when the level's area went into the reserve.
+// 1 when the level's area went into the reserve. The restore follows where
+// the save went rather than the flags at the time of the restore: the
+// critical-error flag outlives its box, and a box saved into blocks before
+// it was raised must still get its own blocks back (and free them).
 int16_t iLevelInReserve[MAX_LEVEL_NUM];
 
 uint8_t* ReservePlane(int p) { return SaveReserve + p * SAVE_RESERVE_PLANE; }

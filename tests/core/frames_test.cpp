@@ -145,6 +145,39 @@ TEST_F(FramesTest, SavedAreaComesBackExactlyInsideTheBox) {
     }
 }
 
+// The critical-error flag stays set after its box until the file selector
+// clears it; a box saved into blocks before that still gets its own screen
+// back and its blocks freed, and the reserve's content is left alone.
+TEST_F(FramesTest, AnAreaComesBackFromWhereItWasSavedWhateverTheFlagsAtTheRestore) {
+    struct Case {
+        const char* what;
+        int16_t critical_at_save, critical_at_restore;
+    };
+    const Case cases[] = {
+        {"blocks, flag raised meanwhile", 0, 1},
+        {"reserve, flag cleared meanwhile", 1, 0},
+    };
+    Rect box;
+    SetRect(0, 0, 639, 60, &box);  // 61 x 82 bytes: fits a quarter of the reserve
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawPanel(0, 0, 639, 100);
+        DrawRaisedFrame(21, 33, 99, 51);
+        const uint32_t before = ScreenSum();
+        for (int round = 0; round < 30; ++round) {  // more than the arena holds without freeing
+            iLevel = 1;
+            iCriticalBox = c.critical_at_save;
+            ASSERT_EQ(SaveLevelArea(&box), 1) << "round " << round;
+            SetColor(4);
+            FillBar(0, 0, 639, 60);
+            iCriticalBox = c.critical_at_restore;
+            RestoreLevelArea(&box);
+            ASSERT_EQ(ScreenSum(), before) << "round " << round;
+        }
+        iCriticalBox = 0;
+    }
+}
+
 TEST_F(FramesTest, CloseAllLevelsClosesTopDownEachRestoringItsOwnScreen) {
     // Three boxes overlapping, each saving what the one below drew.
     const uint32_t desktop = ScreenSum();
