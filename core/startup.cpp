@@ -49,7 +49,7 @@ uint8_t RomFontSelector(int16_t height) {
 
 // The system font from its file: only a file of exactly one glyph table is
 // taken. Returns false when the file is missing, unreadable or of another
-// size; the buffer is then given back.
+// size; the buffer then stays allocated, unused, like every start-up buffer.
 bool LoadFontFile(const char* file, int16_t height) {
     const uint32_t size = static_cast<uint32_t>(GLYPHS) * static_cast<uint32_t>(height);
     if (height <= 0 || size > 0xFFFF) return false;
@@ -61,7 +61,6 @@ bool LoadFontFile(const char* file, int16_t height) {
         SetFontMetrics(height, 0, height);
         return true;
     }
-    FreeBlock(glyphs);
     return false;
 }
 

@@ -22,11 +22,15 @@ int16_t HandleOrFail(const dos::Result& r) { return r.carry ? -1 : static_cast<i
 
 int16_t DosCreate(const char* path) { return HandleOrFail(dos::Create(path, 0)); }
 
-int16_t DosOpen(const char* path) {
+namespace {
+
+// Opens for reading and writing and puts a character device into raw mode.
+// With `or_read_only` a file refused for writing (a read-only file) is opened
+// for reading instead; a missing file is not asked for twice, so a drive
+// fault reaches the critical-error box once.
+int16_t OpenHandle(const char* path, bool or_read_only) {
     dos::Result r = dos::Open(path, dos::ACCESS_READ_WRITE);
-    // A read-only file still opens, for reading: the file list shows such
-    // files, so loading them must work. Writes through the handle then fail.
-    if (r.carry && r.ax == dos::ERROR_ACCESS_DENIED) r = dos::Open(path, dos::ACCESS_READ);
+    if (or_read_only && r.carry && r.ax == dos::ERROR_ACCESS_DENIED) r = dos::Open(path, dos::ACCESS_READ);
     if (r.carry) return -1;
     uint16_t handle = r.ax;
     dos::Result info = dos::GetDeviceInfo(handle);
@@ -36,6 +40,12 @@ int16_t DosOpen(const char* path) {
     }
     return static_cast<int16_t>(handle);
 }
+
+}  // namespace
+
+// A read-only file still opens, for reading: the file list shows such files,
+// so loading them must work. Writes through the handle then fail.
+int16_t DosOpen(const char* path) { return OpenHandle(path, true); }
 
 int16_t DosRead(int16_t handle, void* buffer, uint16_t count) {
     return HandleOrFail(dos::Read(static_cast<uint16_t>(handle), buffer, count));
@@ -117,7 +127,10 @@ int16_t ReadFileFrom(const char* path, void* buffer, int16_t start, uint16_t buf
 }
 
 int16_t WriteFileData(const char* path, const void* buffer, uint16_t count) {
-    int16_t handle = DosOpen(path);
+    // Only a handle that can write will do: a read-only file (or one of the
+    // program's own data files) is not written through a read handle, and
+    // the create below then decides.
+    int16_t handle = OpenHandle(path, false);
     if (handle < 0) handle = DosCreate(path);
     if (handle < 0) return 0;
     dos::Result r = dos::Write(static_cast<uint16_t>(handle), buffer, count);

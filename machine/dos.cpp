@@ -246,12 +246,15 @@ int HostFlags(uint8_t access) {
 }
 
 // The resource fallback: a bare name not in the current directory is looked
-// for in the program's own data directory, for reading only.
-Result OpenResource(const char* path) {
+// for in the program's own data directory. Such a file is read-only to the
+// program: asked for writing it is refused as a read-only file is, so that
+// a create of the same name makes a new file in the current directory.
+Result OpenResource(const char* path, uint8_t access) {
     if (g.resource_dir.empty() || std::strpbrk(path, ":\\/")) return Fail(ERROR_FILE_NOT_FOUND);
     DirEntry e;
     if (!internal::LookUp(g.resource_dir, g.resource_dir, path, &e) || (e.attribute & ATTR_DIRECTORY))
         return Fail(ERROR_FILE_NOT_FOUND);
+    if (access != ACCESS_READ) return Fail(ERROR_ACCESS_DENIED);
     int fd = open((g.resource_dir + "/" + e.host_name).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Fail(ERROR_FILE_NOT_FOUND);
     return NewHandle(HandleKind::File, fd, ACCESS_READ, g.current_drive);
@@ -298,8 +301,7 @@ Result Open(const char* path, uint8_t access) {
     if (uint16_t err = HostDirectory(drive, dp.dirs, &dir)) return Fail(err);
     DirEntry e;
     if (!internal::LookUp(dir, g.drive_dirs[drive], dp.last, &e)) {
-        Result r = OpenResource(path);
-        return r.carry ? Fail(ERROR_FILE_NOT_FOUND) : r;
+        return OpenResource(path, access);
     }
     if (e.attribute & ATTR_DIRECTORY) return Fail(ERROR_ACCESS_DENIED);
     if ((e.attribute & ATTR_READ_ONLY) && access != ACCESS_READ) return Fail(ERROR_ACCESS_DENIED);

@@ -101,6 +101,9 @@ TEST_F(StartupTest, FontFileIsTakenOnlyWhenItHoldsExactlyOneTable) {
         {"EGA ignores a VGA file", machine::AdapterKind::Ega, "vga!font.fnt", 0, false},
         {"VGA ignores an EGA file", machine::AdapterKind::Vga, "ega!font.fnt", 0, false},
     };
+    // The font buffer is taken whether or not the file fills it, so every
+    // start on one adapter leaves the same memory free.
+    uint16_t free_after_start[3] = {};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(drive_ + "/vga!font.fnt");
@@ -110,6 +113,10 @@ TEST_F(StartupTest, FontFileIsTakenOnlyWhenItHoldsExactlyOneTable) {
         Boot(c.adapter);
         Initialize(EGA_FONT_FILE, EGA_FONT_HEIGHT, VGA_FONT_FILE, VGA_FONT_HEIGHT, &StdCursor);
         EXPECT_EQ(GlyphFromTestFont(), c.from_file);
+        const uint16_t largest = machine::dos::Allocate(0xFFFF).bx;
+        uint16_t& expected = free_after_start[static_cast<int>(c.adapter)];
+        if (expected == 0) expected = largest;
+        EXPECT_EQ(largest, expected);
     }
 }
 

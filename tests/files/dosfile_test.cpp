@@ -121,6 +121,25 @@ TEST_F(DosFileTest, WriteFileDataKeepsTheTailAndFailsShortWrites) {
     EXPECT_EQ(c_.Get("full.ico").size(), 50u);
 }
 
+TEST_F(DosFileTest, ProgramResourcesAreReadButNeverWrittenInstead) {
+    // The program's own data files stand behind bare names that the current
+    // directory lacks: they read like read-only files, and saving under such
+    // a name makes a new file in the current directory.
+    TempDrive data;
+    data.Put("bool.icn", Bytes(12, 100));
+    machine::Settings s;
+    s.drives[2] = c_.path();
+    s.resource_dir = data.path();
+    machine::Reset(s);
+    char buffer[16] = {};
+    EXPECT_EQ(ReadFileFrom("bool.icn", buffer, 2, sizeof buffer), 1);
+    EXPECT_EQ(std::string(buffer, 10), Bytes(10, 102));
+    const std::string ten = Bytes(10, 7);
+    EXPECT_EQ(WriteFileData("bool.icn", ten.data(), 10), 1);
+    EXPECT_EQ(c_.Get("bool.icn"), ten);
+    EXPECT_EQ(data.Get("bool.icn"), Bytes(12, 100));
+}
+
 TEST_F(DosFileTest, CopyFileDataInChunks) {
     c_.Put("src.dat", Bytes(5000, 3));
     struct Case { int32_t count; int16_t result; size_t copied; };

@@ -270,10 +270,11 @@ TEST_F(DosTest, ResourcesFallBackToTheDataDirectory) {
     Reset(settings_);
     EXPECT_EQ(ReadAll("STDARR.CRS"), "shape");
     EXPECT_EQ(ReadAll("c:\\stdarr.crs"), "<error 2>");  // only bare names
-    dos::Result r = dos::Open("stdarr.crs", dos::ACCESS_READ_WRITE);
-    ASSERT_FALSE(r.carry);
-    EXPECT_TRUE(dos::Write(r.ax, "x", 1).carry);  // read access only
-    dos::Close(r.ax);
+    // Read access only: asked for writing it is refused as a read-only file,
+    // and a create makes a new file in the current directory.
+    EXPECT_EQ(dos::Open("stdarr.crs", dos::ACCESS_READ_WRITE).ax, dos::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(dos::Open("stdarr.crs", dos::ACCESS_WRITE).ax, dos::ERROR_ACCESS_DENIED);
+    EXPECT_EQ(dos::Open("nosuch.crs", dos::ACCESS_READ_WRITE).ax, dos::ERROR_FILE_NOT_FOUND);
     c_.Put("stdarr.crs", "local");
     EXPECT_EQ(ReadAll("stdarr.crs"), "local");  // the current directory first
 }
