@@ -11,6 +11,7 @@
 #include "input_harness.h"
 #include "machine/bios.h"
 #include "machine/cpu.h"
+#include "machine/dos.h"
 #include "machine/mouse.h"
 
 namespace {
@@ -86,6 +87,7 @@ TEST_F(InputTest, AfterRemoveInputKeysQueueInTheBiosAgain) {
 
 TEST_F(InputTest, BreakIsHarmlessAndChecksAreOff) {
     EXPECT_EQ(machine::GetVectorEntry(0x23), &BreakHandler);
+    EXPECT_EQ(machine::dos::GetBreakFlag(), 0);  // DOS checks no more for Ctrl-C
     machine::RaiseBreak();
     machine::RaiseKeystroke(0x2E03);
     ASSERT_EQ(TakeQuietly(), 1);
