@@ -40,15 +40,6 @@ inline uint16_t ByteOffset(int x, int y) {
 
 }  // namespace
 
-// One 16-bit OUT: the index to the index port, the value to the data port.
-void SetSeqReg(uint8_t index, uint8_t value) {
-    vga::OutWord(machine::vga::SEQ_INDEX, static_cast<uint16_t>(value << 8 | index));
-}
-
-void SetGCReg(uint8_t index, uint8_t value) {
-    vga::OutWord(machine::vga::GC_INDEX, static_cast<uint16_t>(value << 8 | index));
-}
-
 void SetColor(uint8_t color) { bColor = color; }
 void SetFillMode(uint8_t mode) { bFillMode = mode; }
 void SetRasterOp(uint8_t op) { bRasterOp = op; }

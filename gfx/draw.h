@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "machine/vga.h"
+
 constexpr int16_t BYTES_PER_LINE = 80;
 constexpr int16_t SCREEN_WIDTH = 640;
 constexpr int FILL_PATTERN_BYTES = 32;  // 16 x 16 pixels, two bytes a row
@@ -35,9 +37,14 @@ extern const uint8_t PIXEL_MASK[8];       // 80h >> (x mod 8)
 extern const uint8_t LEFT_EDGE_MASK[8];   // the pixel and all right of it
 extern const uint8_t RIGHT_EDGE_MASK[8];  // the pixel and all left of it
 
-// Register writes as the drawing code does them (index, then data).
-void SetSeqReg(uint8_t index, uint8_t value);
-void SetGCReg(uint8_t index, uint8_t value);
+// Register writes as the drawing code does them: one 16-bit OUT, the index
+// to the index port and the value to the data port.
+inline void SetSeqReg(uint8_t index, uint8_t value) {
+    machine::vga::OutWord(machine::vga::SEQ_INDEX, static_cast<uint16_t>(value << 8 | index));
+}
+inline void SetGCReg(uint8_t index, uint8_t value) {
+    machine::vga::OutWord(machine::vga::GC_INDEX, static_cast<uint16_t>(value << 8 | index));
+}
 
 void SetColor(uint8_t color);
 void SetFillMode(uint8_t mode);    // 0 solid, non-zero pattern

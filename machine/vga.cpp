@@ -1,10 +1,6 @@
-// The stand-in EGA/VGA adapter.
-//
-// Display memory is kept as one 32-bit word per 16-bit address, plane p in
-// byte p, so that a write touches all four planes at once, as the adapter's
-// data path does. Registers are decoded into 32-bit masks when they are
-// written (a plane's byte of a mask is 00h or FFh), so a write is a handful of
-// word operations:
+// The stand-in EGA/VGA adapter: the ports, the runs and the host's view of
+// the planes. A write is a handful of word operations on the decoded
+// registers (see WriteResult in the header):
 //   data   = rotated byte, with set/reset planes replaced (write mode 0),
 //            or the colour expanded to planes (write mode 2);
 //   alu    = data combined with the latches by the function (replace, AND,
@@ -12,11 +8,14 @@
 //   result = alu inside the Bit Mask, latches outside it;
 //   memory = result in the Map Mask planes, unchanged elsewhere.
 //
-// Sections: state and decoding, ports, single accesses, runs, host side.
+// Sections: decoding, ports, runs, host side.
 #include "machine/vga.h"
 
-#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace machine::vga {
 
@@ -25,46 +24,21 @@ const uint32_t DEFAULT_PALETTE[16] = {
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
 };
 
+using namespace detail;
+
 namespace {
 
-constexpr int PLANE_SIZE = 65536;
-constexpr int SEQ_REGISTERS = 8;
-constexpr int GC_REGISTERS = 16;
-constexpr uint32_t EVERY_PLANE = 0x01010101u;
-
-// ---- state and decoding ----
-
-uint32_t g_planes[PLANE_SIZE];
-uint32_t g_latches = 0;
-uint8_t g_seq_index = 0, g_gc_index = 0;
-uint8_t g_seq[SEQ_REGISTERS];
-uint8_t g_gc[GC_REGISTERS];
 int g_visible_rows = 0;
-bool g_dirty = true;
 
-// Decoded registers.
-uint32_t g_map_mask = 0xFFFFFFFFu;   // planes written
-uint32_t g_set_reset = 0;            // set/reset value per plane
-uint32_t g_enable_sr = 0;            // planes taken from set/reset
-uint32_t g_bit_mask = 0xFFFFFFFFu;   // bits taken from the ALU
-uint32_t g_compare = 0, g_care = 0;  // colour compare (read mode 1)
-uint8_t g_rotate = 0;
-uint8_t g_function = 0;              // 0 replace, 1 AND, 2 OR, 3 XOR
-uint8_t g_write_mode = 0;
-uint8_t g_read_mode = 0;
-uint8_t g_read_plane = 0;
+}  // namespace
 
-// A 4-bit plane set as a word with FFh in each chosen plane's byte.
-constexpr uint32_t ExpandPlanes(uint8_t bits) {
-    return ((bits & 1) ? 0x000000FFu : 0) | ((bits & 2) ? 0x0000FF00u : 0) |
-           ((bits & 4) ? 0x00FF0000u : 0) | ((bits & 8) ? 0xFF000000u : 0);
+// ---- decoding ----
+
+void detail::DecodeSeq(uint8_t index) {
+    if (index == SEQ_MAP_MASK_INDEX) g_map_mask = ExpandPlanes(g_seq[index] & 0x0F);
 }
 
-void DecodeSeq(uint8_t index) {
-    if (index == 2) g_map_mask = ExpandPlanes(g_seq[2] & 0x0F);
-}
-
-void DecodeGC(uint8_t index) {
+void detail::DecodeGC(uint8_t index) {
     uint8_t v = g_gc[index];
     switch (index) {
     case 0: g_set_reset = ExpandPlanes(v & 0x0F); break;
@@ -85,57 +59,7 @@ void DecodeGC(uint8_t index) {
     }
 }
 
-inline uint32_t Address(uint16_t segment, uint16_t offset) {
-    return static_cast<uint16_t>((segment - VIDEO_SEGMENT) * 16u + offset);
-}
-
-inline uint8_t RotateRight(uint8_t v, int n) {
-    return n ? static_cast<uint8_t>((v >> n) | (v << (8 - n))) : v;
-}
-
-// The word the adapter would put into memory (before the Map Mask) for a
-// write of `value` with the current latches and registers.
-inline uint32_t WriteResult(uint8_t value) {
-    uint32_t data;
-    uint32_t bit_mask = g_bit_mask;
-    switch (g_write_mode) {
-    case 0:
-        data = RotateRight(value, g_rotate) * EVERY_PLANE;
-        data = (data & ~g_enable_sr) | (g_set_reset & g_enable_sr);
-        break;
-    case 1:
-        return g_latches;  // latch copy: the registers do not take part
-    case 2:
-        data = ExpandPlanes(value & 0x0F);
-        break;
-    default:  // 3: the rotated byte ANDed with the Bit Mask selects the pixels
-        data = g_set_reset;
-        bit_mask &= RotateRight(value, g_rotate) * EVERY_PLANE;
-        break;
-    }
-    switch (g_function) {
-    case 1: data &= g_latches; break;
-    case 2: data |= g_latches; break;
-    case 3: data ^= g_latches; break;
-    default: break;
-    }
-    return (data & bit_mask) | (g_latches & ~bit_mask);
-}
-
-inline void Store(uint32_t address, uint32_t result) {
-    uint32_t& cell = g_planes[address];
-    cell = (cell & ~g_map_mask) | (result & g_map_mask);
-}
-
-inline uint8_t Load(uint32_t address) {
-    g_latches = g_planes[address];
-    if (g_read_mode == 0) return static_cast<uint8_t>(g_latches >> (8 * g_read_plane));
-    // Read mode 1: a bit is set where the pixel's colour matches the Color
-    // Compare register in every plane the Color Don't Care register selects.
-    uint32_t differ = (g_latches ^ g_compare) & g_care;
-    uint8_t any = static_cast<uint8_t>(differ | differ >> 8 | differ >> 16 | differ >> 24);
-    return static_cast<uint8_t>(~any);
-}
+namespace {
 
 void DefaultRegisters() {
     std::memset(g_seq, 0, sizeof g_seq);
@@ -173,11 +97,6 @@ void OutByte(uint16_t port, uint8_t value) {
     }
 }
 
-void OutWord(uint16_t port, uint16_t value) {
-    OutByte(port, static_cast<uint8_t>(value));
-    OutByte(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
-}
-
 uint8_t InByte(uint16_t port) {
     switch (port) {
     case SEQ_INDEX: return g_seq_index;
@@ -186,15 +105,6 @@ uint8_t InByte(uint16_t port) {
     case GC_DATA: return g_gc[g_gc_index & (GC_REGISTERS - 1)];
     default: return 0xFF;
     }
-}
-
-// ---- single accesses ----
-
-uint8_t ReadByte(uint16_t segment, uint16_t offset) { return Load(Address(segment, offset)); }
-
-void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
-    Store(Address(segment, offset), WriteResult(value));
-    g_dirty = true;
 }
 
 // ---- runs ----
@@ -295,34 +205,101 @@ void TableRun(uint32_t a0, int column_step, int columns, int row_step, int rows,
     }
 }
 
-// Byte p of a plane word in memory holds plane p's byte.
-constexpr int PlaneByteIndex(int plane) {
-    return std::endian::native == std::endian::little ? plane : 3 - plane;
+// Stores bytes[0..count-1] into `count` consecutive plane words from `cell`,
+// each byte in every plane of `put` and nothing elsewhere: what write mode 0
+// does when it replaces with the Bit Mask open and no set/reset (the restore
+// of a saved area, one plane at a time). With the vector unit, sixteen or
+// four words at a time: each byte is spread to its word's four bytes and
+// masked by the planes. (The groups never overlap: a load that straddles two
+// fresh stores cannot be forwarded from them and stalls.)
+inline void SpreadIntoPlanes(uint32_t* cell, const uint8_t* bytes, int count, uint32_t put) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i planes = _mm_set1_epi32(static_cast<int>(put));
+    auto store4 = [&](int at, __m128i spread) {
+        auto* to = reinterpret_cast<__m128i*>(cell + at);
+        const __m128i old = _mm_loadu_si128(to);
+        _mm_storeu_si128(to, _mm_or_si128(_mm_andnot_si128(planes, old), _mm_and_si128(planes, spread)));
+    };
+    auto store16 = [&](int at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i lo = _mm_unpacklo_epi8(v, v), hi = _mm_unpackhi_epi8(v, v);
+        store4(at, _mm_unpacklo_epi16(lo, lo));
+        store4(at + 4, _mm_unpackhi_epi16(lo, lo));
+        store4(at + 8, _mm_unpacklo_epi16(hi, hi));
+        store4(at + 12, _mm_unpackhi_epi16(hi, hi));
+    };
+    auto store_4 = [&](int at) {
+        int32_t four;
+        std::memcpy(&four, bytes + at, sizeof four);
+        const __m128i v = _mm_cvtsi32_si128(four);
+        const __m128i pairs = _mm_unpacklo_epi8(v, v);
+        store4(at, _mm_unpacklo_epi16(pairs, pairs));
+    };
+    for (; i + 16 <= count; i += 16) store16(i);
+    for (; i + 4 <= count; i += 4) store_4(i);
+#endif
+    for (; i < count; ++i) cell[i] = (cell[i] & ~put) | ((bytes[i] * EVERY_PLANE) & put);
 }
 
-// Write mode 0, replace, no rotation, no set/reset, Bit Mask FFh: the byte
-// itself lands in every Map Mask plane (the restore of a saved area, one
-// plane at a time, is a plain byte copy).
+// out[0..count-1] = the byte of one plane (at bit `shift` of its word) from
+// `count` consecutive plane words: the reads of a saved row in read mode 0.
+// A short tail is gathered as the last full group, overlapping.
+inline void GatherPlane(const uint32_t* cell, int shift, int count, uint8_t* out) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0xFF);
+    const __m128i by = _mm_cvtsi32_si128(shift);
+    auto take4 = [&](int at) {
+        return _mm_and_si128(_mm_srl_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + at)), by), low);
+    };
+    auto gather16 = [&](int at) {
+        const __m128i first = _mm_packs_epi32(take4(at), take4(at + 4));
+        const __m128i second = _mm_packs_epi32(take4(at + 8), take4(at + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at), _mm_packus_epi16(first, second));
+    };
+    auto gather4 = [&](int at) {
+        __m128i four = _mm_packs_epi32(take4(at), take4(at));
+        four = _mm_packus_epi16(four, four);
+        const int32_t bytes = _mm_cvtsi128_si32(four);
+        std::memcpy(out + at, &bytes, sizeof bytes);
+    };
+    if (count >= 16) {
+        for (; i + 16 <= count; i += 16) gather16(i);
+        if (i < count) gather16(count - 16);
+        return;
+    }
+    if (count >= 4) {
+        for (; i + 4 <= count; i += 4) gather4(i);
+        if (i < count) gather4(count - 4);
+        return;
+    }
+#endif
+    for (; i < count; ++i) out[i] = static_cast<uint8_t>(cell[i] >> shift);
+}
+
+// True when a write stores the written byte itself in every Map Mask plane:
+// write mode 0, replace, no rotation, no set/reset in a written plane, Bit
+// Mask FFh. The latches then take no part.
+inline bool PlainWrites() {
+    return g_write_mode == 0 && g_rotate == 0 && g_function == 0 && g_bit_mask == 0xFFFFFFFFu &&
+           (g_enable_sr & g_map_mask) == 0;
+}
+
+// A run of plain writes (see PlainWrites).
 void PlainRun(uint32_t a0, int column_step, int columns, int row_step, int rows,
               const uint8_t* const* values) {
-    int single = -1;
-    for (int p = 0; p < 4; ++p)
-        if (g_map_mask == 0xFFu << (8 * p)) single = p;
     const uint32_t keep = ~g_map_mask, put = g_map_mask;
     uint32_t* planes = g_planes;
-    uint8_t* bytes = single >= 0 ? reinterpret_cast<uint8_t*>(g_planes) + PlaneByteIndex(single) : nullptr;
     for (int c = 0; c < columns; ++c) {
         const uint8_t* column = values[c];
         uint32_t a = (a0 + static_cast<uint32_t>(c * column_step)) & 0xFFFF;
-        if (bytes && row_step == 1 && a + static_cast<uint32_t>(rows) <= PLANE_SIZE) {
-            uint8_t* to = bytes + 4 * a;  // no wrap: a plain strided copy
-            for (int r = 0; r < rows; ++r) to[4 * r] = column[r];
-        } else if (bytes) {
-            for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF) bytes[4 * a] = column[r];
-        } else {
-            for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF)
-                planes[a] = (planes[a] & keep) | ((column[r] * EVERY_PLANE) & put);
+        if (row_step == 1 && a + static_cast<uint32_t>(rows) <= PLANE_SIZE) {
+            SpreadIntoPlanes(planes + a, column, rows, put);  // no wrap
+            continue;
         }
+        for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF)
+            planes[a] = (planes[a] & keep) | ((column[r] * EVERY_PLANE) & put);
     }
 }
 
@@ -344,8 +321,7 @@ void Run(uint16_t segment, uint16_t offset, int column_step, int columns, int ro
         return;
     }
     WriteUnit u;
-    if (!modify && !repeat && g_write_mode == 0 && g_rotate == 0 && g_function == 0 &&
-        g_bit_mask == 0xFFFFFFFFu && (g_enable_sr & g_map_mask) == 0) {
+    if (!modify && !repeat && PlainWrites()) {
         PlainRun(a0, column_step, columns, row_step, rows, values);
         return;
     }
@@ -409,6 +385,13 @@ void WriteRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t
 }
 
 void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
+    const uint32_t a = Address(segment, offset);
+    if (step == 1 && count > 0 && a + static_cast<uint32_t>(count) <= PLANE_SIZE && PlainWrites()) {
+        // The middle bytes of a restored row: straight into the planes.
+        g_dirty = true;
+        SpreadIntoPlanes(g_planes + a, values, count, g_map_mask);
+        return;
+    }
     Run(segment, offset, 0, 1, step, count, &values, false, false);
 }
 
@@ -417,12 +400,7 @@ void ModifyRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_
     Run(segment, offset, 0, 1, step, count, &values, true, true);
 }
 
-void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
-    if (count == 1) {  // an edge byte: not worth setting up a run
-        ReadByte(segment, offset);
-        WriteByte(segment, offset, values[0]);
-        return;
-    }
+void detail::ModifyRun(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
     Run(segment, offset, 0, 1, step, count, &values, false, true);
 }
 
@@ -438,28 +416,16 @@ void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t*
         for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) out[i] = Load(a);
         return;
     }
-    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(g_planes) + PlaneByteIndex(g_read_plane);
+    const int shift = 8 * g_read_plane;
     if (step == 1 && a + static_cast<uint32_t>(count) <= PLANE_SIZE) {
-        // No wrap: a strided copy, four bytes gathered into one store.
-        const uint8_t* from = bytes + 4 * a;
-        int i = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            const uint32_t* words = g_planes + a;
-            const int shift = 8 * g_read_plane;
-            for (; i + 4 <= count; i += 4) {
-                uint32_t four = ((words[i] >> shift) & 0xFF) | ((words[i + 1] >> shift) & 0xFF) << 8 |
-                                ((words[i + 2] >> shift) & 0xFF) << 16 | ((words[i + 3] >> shift) & 0xFF) << 24;
-                std::memcpy(out + i, &four, sizeof four);
-            }
-        }
-        for (; i < count; ++i) out[i] = from[4 * i];
+        GatherPlane(g_planes + a, shift, count, out);  // no wrap
         g_latches = g_planes[a + count - 1];
         return;
     }
     uint32_t last = a;
     for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) {
         last = a;
-        out[i] = bytes[4 * a];
+        out[i] = static_cast<uint8_t>(g_planes[a] >> shift);
     }
     g_latches = g_planes[last];
 }

@@ -18,13 +18,13 @@ constexpr uint16_t VIDEO_SEGMENT = 0xA000;
 // Port I/O. OutWord writes the low byte to `port` and the high byte to
 // `port` + 1, as a 16-bit OUT does on an index/data pair.
 void OutByte(uint16_t port, uint8_t value);
-void OutWord(uint16_t port, uint16_t value);
+inline void OutWord(uint16_t port, uint16_t value);
 uint8_t InByte(uint16_t port);
 
 // Memory access at segment:offset within A000h..AFFFh (the offset into the
 // planes is (segment - A000h) * 16 + offset, wrapped to 16 bits).
-uint8_t ReadByte(uint16_t segment, uint16_t offset);   // loads the latches
-void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
+inline uint8_t ReadByte(uint16_t segment, uint16_t offset);   // loads the latches
+inline void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
 
 // Runs of accesses, each exactly the sequence of single ReadByte/WriteByte
 // calls it names (the drawing code's string moves and column loops); the
@@ -38,7 +38,7 @@ void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
 void WriteRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value);
 void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
 void ModifyRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value);
-void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
+inline void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
 void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out);
 //   WriteColumns: for each column c (address offset + c), writes
 //     column_values[c][0..rows-1] down it, row_step apart; column after
@@ -73,5 +73,156 @@ void VisiblePageToRgb(uint32_t* out);
 bool TakeDirty();
 
 void ResetAdapter();  // power-on state; called by machine::Reset
+
+// ---- inside the adapter ----
+//
+// The state lives here, rather than hidden in vga.cpp, only so that the port
+// writes and single accesses above compile inline into the drawing loops: a
+// drawing call makes thousands of them, and a register write with a constant
+// index then costs a compare and a store or two. Nothing outside this header
+// and vga.cpp touches it.
+//
+// Display memory is one 32-bit word per 16-bit address, plane p in byte p, so
+// that a write touches all four planes at once. Registers are decoded into
+// 32-bit masks when they are written (a plane's byte of a mask is 00h or
+// FFh); the decoded values always stand for the stored registers.
+namespace detail {
+
+constexpr int PLANE_SIZE = 65536;
+constexpr int SEQ_REGISTERS = 8;
+constexpr int GC_REGISTERS = 16;
+constexpr uint8_t SEQ_MAP_MASK_INDEX = 2;
+constexpr uint8_t GC_BIT_MASK_INDEX = 8;
+constexpr uint32_t EVERY_PLANE = 0x01010101u;
+
+inline uint32_t g_planes[PLANE_SIZE];
+inline uint32_t g_latches = 0;
+inline uint8_t g_seq_index = 0, g_gc_index = 0;
+inline uint8_t g_seq[SEQ_REGISTERS];
+inline uint8_t g_gc[GC_REGISTERS];
+inline bool g_dirty = true;
+
+// Decoded registers.
+inline uint32_t g_map_mask = 0xFFFFFFFFu;   // planes written
+inline uint32_t g_set_reset = 0;            // set/reset value per plane
+inline uint32_t g_enable_sr = 0;            // planes taken from set/reset
+inline uint32_t g_bit_mask = 0xFFFFFFFFu;   // bits taken from the ALU
+inline uint32_t g_compare = 0, g_care = 0;  // colour compare (read mode 1)
+inline uint8_t g_rotate = 0;
+inline uint8_t g_function = 0;              // 0 replace, 1 AND, 2 OR, 3 XOR
+inline uint8_t g_write_mode = 0;
+inline uint8_t g_read_mode = 0;
+inline uint8_t g_read_plane = 0;
+
+// A 4-bit plane set as a word with FFh in each chosen plane's byte.
+constexpr uint32_t ExpandPlanes(uint8_t bits) {
+    return ((bits & 1) ? 0x000000FFu : 0) | ((bits & 2) ? 0x0000FF00u : 0) |
+           ((bits & 4) ? 0x00FF0000u : 0) | ((bits & 8) ? 0xFF000000u : 0);
+}
+
+void DecodeSeq(uint8_t index);  // the decoded form of a register just stored
+void DecodeGC(uint8_t index);
+
+inline uint32_t Address(uint16_t segment, uint16_t offset) {
+    return static_cast<uint16_t>((segment - VIDEO_SEGMENT) * 16u + offset);
+}
+
+inline uint8_t RotateRight(uint8_t v, int n) {
+    return n ? static_cast<uint8_t>((v >> n) | (v << (8 - n))) : v;
+}
+
+// The word the adapter would put into memory (before the Map Mask) for a
+// write of `value` with the current latches and registers.
+inline uint32_t WriteResult(uint8_t value) {
+    uint32_t data;
+    uint32_t bit_mask = g_bit_mask;
+    switch (g_write_mode) {
+    case 0:
+        data = RotateRight(value, g_rotate) * EVERY_PLANE;
+        data = (data & ~g_enable_sr) | (g_set_reset & g_enable_sr);
+        break;
+    case 1:
+        return g_latches;  // latch copy: the registers do not take part
+    case 2:
+        data = ExpandPlanes(value & 0x0F);
+        break;
+    default:  // 3: the rotated byte ANDed with the Bit Mask selects the pixels
+        data = g_set_reset;
+        bit_mask &= RotateRight(value, g_rotate) * EVERY_PLANE;
+        break;
+    }
+    switch (g_function) {
+    case 1: data &= g_latches; break;
+    case 2: data |= g_latches; break;
+    case 3: data ^= g_latches; break;
+    default: break;
+    }
+    return (data & bit_mask) | (g_latches & ~bit_mask);
+}
+
+inline void Store(uint32_t address, uint32_t result) {
+    uint32_t& cell = g_planes[address];
+    cell = (cell & ~g_map_mask) | (result & g_map_mask);
+}
+
+inline uint8_t Load(uint32_t address) {
+    g_latches = g_planes[address];
+    if (g_read_mode == 0) return static_cast<uint8_t>(g_latches >> (8 * g_read_plane));
+    // Read mode 1: a bit is set where the pixel's colour matches the Color
+    // Compare register in every plane the Color Don't Care register selects.
+    uint32_t differ = (g_latches ^ g_compare) & g_care;
+    uint8_t any = static_cast<uint8_t>(differ | differ >> 8 | differ >> 16 | differ >> 24);
+    return static_cast<uint8_t>(~any);
+}
+
+// A run of ModifySeries longer than one byte.
+void ModifyRun(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
+
+}  // namespace detail
+
+inline void OutWord(uint16_t port, uint16_t value) {
+    using namespace detail;
+    const uint8_t index = static_cast<uint8_t>(value), data = static_cast<uint8_t>(value >> 8);
+    // The drawing code's usual form: an index and its register's new value.
+    // A register that keeps its value keeps its decoding too.
+    if (port == GC_INDEX) {
+        g_gc_index = index;
+        const uint8_t i = index & (GC_REGISTERS - 1);
+        if (g_gc[i] == data) return;
+        g_gc[i] = data;
+        if (i == GC_BIT_MASK_INDEX) g_bit_mask = data * EVERY_PLANE;  // the one loops change
+        else DecodeGC(i);
+        return;
+    }
+    if (port == SEQ_INDEX) {
+        g_seq_index = index;
+        const uint8_t i = index & (SEQ_REGISTERS - 1);
+        if (g_seq[i] == data) return;
+        g_seq[i] = data;
+        if (i == SEQ_MAP_MASK_INDEX) g_map_mask = ExpandPlanes(data & 0x0F);
+        else DecodeSeq(i);
+        return;
+    }
+    OutByte(port, index);
+    OutByte(static_cast<uint16_t>(port + 1), data);
+}
+
+inline uint8_t ReadByte(uint16_t segment, uint16_t offset) {
+    return detail::Load(detail::Address(segment, offset));
+}
+
+inline void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
+    detail::Store(detail::Address(segment, offset), detail::WriteResult(value));
+    detail::g_dirty = true;
+}
+
+inline void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
+    if (count == 1) {  // an edge byte: not worth setting up a run
+        ReadByte(segment, offset);
+        WriteByte(segment, offset, values[0]);
+        return;
+    }
+    detail::ModifyRun(segment, offset, step, count, values);
+}
 
 }  // namespace machine::vga

@@ -115,7 +115,8 @@ TEST_F(VgaTest, AddressesWrapAt64K) {
 
 // Each run must leave the planes and latches exactly as its sequence of
 // single accesses would: short and long runs (long ones take a table of
-// results), plain copies, wrapping addresses and partial masks.
+// results; 39 bytes end in groups of 16, 4 and single bytes), plain copies,
+// wrapping addresses and partial masks.
 TEST_F(VgaTest, RunsEqualTheirSingleAccesses) {
     struct Setup {
         uint8_t mode, function, rotate, bit_mask, map_mask, enable_sr;
@@ -128,7 +129,7 @@ TEST_F(VgaTest, RunsEqualTheirSingleAccesses) {
     constexpr int COLUMNS = 3;
     for (const Setup& s : setups)
         for (int kind = WRITE_REPEAT; kind <= READ_SERIES; ++kind)
-            for (int count : {5, 700})
+            for (int count : {5, 39, 700})
                 for (int step : {1, 2, 80})
                     for (uint16_t start : {uint16_t{0x0100}, uint16_t{0xFFFE}}) {
                         SCOPED_TRACE(::testing::Message() << "mode " << int(s.mode) << " function " << int(s.function)
