@@ -53,6 +53,14 @@ void ProgramMode(int visible_rows);
 // The four latches, plane 0 in the low byte (tests).
 uint32_t Latches();
 
+// The processor's vector units that runs of one plane's bytes (saving and
+// restoring screen areas) may use; every unit gives the same planes. The
+// widest this processor has is used; tests choose each in turn. Returns the
+// unit now in use (never wider than the best).
+enum class VectorUnit : uint8_t { None, Sse2, Avx512 };
+VectorUnit BestVectorUnit();
+VectorUnit UseVectorUnit(VectorUnit unit);
+
 // Host side and tests: the raw planes, and the visible page as colours.
 uint8_t PlaneByte(int plane, uint16_t offset);
 void SetPlaneByte(int plane, uint16_t offset, uint8_t value);  // tests only
@@ -95,7 +103,7 @@ constexpr uint8_t SEQ_MAP_MASK_INDEX = 2;
 constexpr uint8_t GC_BIT_MASK_INDEX = 8;
 constexpr uint32_t EVERY_PLANE = 0x01010101u;
 
-inline uint32_t g_planes[PLANE_SIZE];
+alignas(64) inline uint32_t g_planes[PLANE_SIZE];  // whole cache lines
 inline uint32_t g_latches = 0;
 inline uint8_t g_seq_index = 0, g_gc_index = 0;
 inline uint8_t g_seq[SEQ_REGISTERS];

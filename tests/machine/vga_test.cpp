@@ -127,12 +127,17 @@ TEST_F(VgaTest, RunsEqualTheirSingleAccesses) {
     for (size_t i = 0; i < values.size(); ++i) values[i] = uint8_t(i * 151 + 7);
     enum Kind { WRITE_REPEAT, WRITE_SERIES, MODIFY_REPEAT, MODIFY_SERIES, WRITE_COLUMNS, READ_SERIES };
     constexpr int COLUMNS = 3;
+    const vga::VectorUnit best = vga::BestVectorUnit();
+    for (vga::VectorUnit unit : {best, vga::VectorUnit::None, vga::VectorUnit::Sse2, vga::VectorUnit::Avx512})
     for (const Setup& s : setups)
         for (int kind = WRITE_REPEAT; kind <= READ_SERIES; ++kind)
             for (int count : {5, 39, 700})
                 for (int step : {1, 2, 80})
                     for (uint16_t start : {uint16_t{0x0100}, uint16_t{0xFFFE}}) {
-                        SCOPED_TRACE(::testing::Message() << "mode " << int(s.mode) << " function " << int(s.function)
+                        // Only runs of one step that do not wrap use the vector units.
+                        if (unit != best && (step != 1 || start != 0x0100)) continue;
+                        SCOPED_TRACE(::testing::Message() << "unit " << int(vga::UseVectorUnit(unit)) << " mode "
+                                                          << int(s.mode) << " function " << int(s.function)
                                                           << " map " << int(s.map_mask) << " kind " << kind
                                                           << " count " << count << " step " << step << " start "
                                                           << start);
@@ -186,6 +191,7 @@ TEST_F(VgaTest, RunsEqualTheirSingleAccesses) {
                         }
                         ASSERT_TRUE(result[0] == result[1]);
                     }
+    vga::UseVectorUnit(best);
 }
 
 TEST_F(VgaTest, VisiblePageShowsThePaletteColours) {
