@@ -78,6 +78,15 @@ void DefaultRegisters() {
 
 }  // namespace
 
+// The portable forms of the runs of one plane's row (see the runs).
+void detail::GatherRowPortable(const uint32_t* cell, int shift, int count, uint8_t* out) {
+    for (int i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(cell[i] >> shift);
+}
+
+void detail::SpreadRowPortable(uint32_t* cell, const uint8_t* bytes, int count, uint32_t put) {
+    for (int i = 0; i < count; ++i) cell[i] = (cell[i] & ~put) | ((bytes[i] * EVERY_PLANE) & put);
+}
+
 // ---- ports ----
 
 void OutByte(uint16_t port, uint8_t value) {
@@ -210,19 +219,19 @@ void TableRun(uint32_t a0, int column_step, int columns, int row_step, int rows,
 
 // ---- one plane's row, with the widest vector unit at hand ----
 //
-// SpreadIntoPlanes stores bytes[0..count-1] into `count` consecutive plane
+// The spread forms store bytes[0..count-1] into `count` consecutive plane
 // words from `cell`, each byte in every plane of `put` and nothing elsewhere:
 // what write mode 0 does when it replaces with the Bit Mask open and no
-// set/reset (the restore of a saved area, one plane at a time).
-// GatherPlane sets out[0..count-1] to one plane's byte (at bit `shift` of its
-// word) of `count` consecutive words: the reads of a saved row in read mode 0.
-// Both are the plain loop at the end of each; the vector forms only do the
-// same in groups.
+// set/reset (the restore of a saved area, one plane at a time). The gather
+// forms set out[0..count-1] to one plane's byte (at bit `shift` of its word)
+// of `count` consecutive words: the reads of a saved row in read mode 0.
+// The vector forms do exactly what the portable loops in the decoding
+// section do, in groups; UseVectorUnit points g_spread_row and g_gather_row
+// at the forms of the unit in use.
 
-VectorUnit g_vector_unit = BestVectorUnit();
+VectorUnit g_vector_unit = VectorUnit::None;
 
 #if defined(__x86_64__) && defined(__GNUC__)
-constexpr bool AVX512_CODE = true;
 
 // All sixteen words of a vector. (The masked forms of the conversions are
 // used with it because the plain ones start from an undefined vector, which
@@ -282,8 +291,7 @@ __attribute__((target("avx512f,avx512bw"))) void GatherPlaneAvx512(const uint32_
         if (i + 16 == count) return;
     }
 }
-#else
-constexpr bool AVX512_CODE = false;
+#else  // never chosen: BestVectorUnit does not offer the unit here
 void SpreadIntoPlanesAvx512(uint32_t*, const uint8_t*, int, uint32_t) {}
 void GatherPlaneAvx512(const uint32_t*, int, int, uint8_t*) {}
 #endif
@@ -291,14 +299,10 @@ void GatherPlaneAvx512(const uint32_t*, int, int, uint8_t*) {}
 // With SSE2, sixteen or four words at a time, each word read and written
 // whole. The groups never overlap: a load that straddles two fresh stores
 // cannot be forwarded from them and stalls.
-inline void SpreadIntoPlanes(uint32_t* cell, const uint8_t* bytes, int count, uint32_t put) {
-    if (AVX512_CODE && g_vector_unit == VectorUnit::Avx512) {
-        SpreadIntoPlanesAvx512(cell, bytes, count, put);
-        return;
-    }
+void SpreadIntoPlanesSse2(uint32_t* cell, const uint8_t* bytes, int count, uint32_t put) {
     int i = 0;
 #if defined(__SSE2__)
-    if (g_vector_unit != VectorUnit::None) {
+    {
         const __m128i planes = _mm_set1_epi32(static_cast<int>(put));
         auto store4 = [&](int at, __m128i spread) {
             auto* to = reinterpret_cast<__m128i*>(cell + at);
@@ -322,19 +326,15 @@ inline void SpreadIntoPlanes(uint32_t* cell, const uint8_t* bytes, int count, ui
         }
     }
 #endif
-    for (; i < count; ++i) cell[i] = (cell[i] & ~put) | ((bytes[i] * EVERY_PLANE) & put);
+    SpreadRowPortable(cell + i, bytes + i, count - i, put);
 }
 
 // With SSE2, sixteen or four words at a time; a short tail is gathered as
 // the last full group, overlapping (only `out` is written twice).
-inline void GatherPlane(const uint32_t* cell, int shift, int count, uint8_t* out) {
-    if (AVX512_CODE && g_vector_unit == VectorUnit::Avx512) {
-        GatherPlaneAvx512(cell, shift, count, out);
-        return;
-    }
+void GatherPlaneSse2(const uint32_t* cell, int shift, int count, uint8_t* out) {
     int i = 0;
 #if defined(__SSE2__)
-    if (g_vector_unit != VectorUnit::None) {
+    {
         const __m128i low = _mm_set1_epi32(0xFF);
         const __m128i by = _mm_cvtsi32_si128(shift);
         auto take4 = [&](int at) {
@@ -364,15 +364,7 @@ inline void GatherPlane(const uint32_t* cell, int shift, int count, uint8_t* out
         }
     }
 #endif
-    for (; i < count; ++i) out[i] = static_cast<uint8_t>(cell[i] >> shift);
-}
-
-// True when a write stores the written byte itself in every Map Mask plane:
-// write mode 0, replace, no rotation, no set/reset in a written plane, Bit
-// Mask FFh. The latches then take no part.
-inline bool PlainWrites() {
-    return g_write_mode == 0 && g_rotate == 0 && g_function == 0 && g_bit_mask == 0xFFFFFFFFu &&
-           (g_enable_sr & g_map_mask) == 0;
+    GatherRowPortable(cell + i, shift, count - i, out + i);
 }
 
 // A run of plain writes (see PlainWrites).
@@ -384,7 +376,7 @@ void PlainRun(uint32_t a0, int column_step, int columns, int row_step, int rows,
         const uint8_t* column = values[c];
         uint32_t a = (a0 + static_cast<uint32_t>(c * column_step)) & 0xFFFF;
         if (row_step == 1 && a + static_cast<uint32_t>(rows) <= PLANE_SIZE) {
-            SpreadIntoPlanes(planes + a, column, rows, put);  // no wrap
+            g_spread_row(planes + a, column, rows, put);  // no wrap
             continue;
         }
         for (int r = 0; r < rows; ++r, a = (a + row_step) & 0xFFFF)
@@ -473,14 +465,7 @@ void WriteRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t
     for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) planes[a] = (planes[a] & keep) | put;
 }
 
-void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
-    const uint32_t a = Address(segment, offset);
-    if (step == 1 && count > 0 && a + static_cast<uint32_t>(count) <= PLANE_SIZE && PlainWrites()) {
-        // The middle bytes of a restored row: straight into the planes.
-        g_dirty = true;
-        SpreadIntoPlanes(g_planes + a, values, count, g_map_mask);
-        return;
-    }
+void detail::WriteRun(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
     Run(segment, offset, 0, 1, step, count, &values, false, false);
 }
 
@@ -498,7 +483,7 @@ void WriteColumns(uint16_t segment, uint16_t offset, int columns, int row_step, 
     Run(segment, offset, 1, columns, row_step, rows, column_values, false, false);
 }
 
-void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out) {
+void detail::ReadRun(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out) {
     if (count <= 0) return;
     uint32_t a = Address(segment, offset);
     if (g_read_mode != 0) {
@@ -506,11 +491,6 @@ void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t*
         return;
     }
     const int shift = 8 * g_read_plane;
-    if (step == 1 && a + static_cast<uint32_t>(count) <= PLANE_SIZE) {
-        GatherPlane(g_planes + a, shift, count, out);  // no wrap
-        g_latches = g_planes[a + count - 1];
-        return;
-    }
     uint32_t last = a;
     for (int i = 0; i < count; ++i, a = (a + step) & 0xFFFF) {
         last = a;
@@ -545,8 +525,29 @@ VectorUnit BestVectorUnit() {
 VectorUnit UseVectorUnit(VectorUnit unit) {
     const VectorUnit best = BestVectorUnit();
     g_vector_unit = static_cast<uint8_t>(unit) < static_cast<uint8_t>(best) ? unit : best;
+    switch (g_vector_unit) {
+    case VectorUnit::Avx512:
+        g_spread_row = SpreadIntoPlanesAvx512;
+        g_gather_row = GatherPlaneAvx512;
+        break;
+    case VectorUnit::Sse2:
+        g_spread_row = SpreadIntoPlanesSse2;
+        g_gather_row = GatherPlaneSse2;
+        break;
+    default:
+        g_spread_row = SpreadRowPortable;
+        g_gather_row = GatherRowPortable;
+        break;
+    }
     return g_vector_unit;
 }
+
+namespace {
+
+// The widest unit from the start (until then the portable forms serve).
+const VectorUnit g_initial_unit = UseVectorUnit(BestVectorUnit());
+
+}  // namespace
 
 uint8_t PlaneByte(int plane, uint16_t offset) {
     return static_cast<uint8_t>(g_planes[offset] >> (8 * (plane & 3)));

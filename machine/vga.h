@@ -5,6 +5,9 @@
 // write is a pure function of the written byte, the latches and the decoded
 // registers, as the hardware computes it. Addresses are 16-bit offsets from
 // segment A000h and always wrap, so no coordinate can reach outside the planes.
+//
+// Sections: ports and memory, runs, vector units, host side, and inside the
+// adapter (its state and the inline forms of the accesses).
 #pragma once
 
 #include <cstdint>
@@ -36,10 +39,10 @@ inline void WriteByte(uint16_t segment, uint16_t offset, uint8_t value);
 //   ModifySeries: the same with values[0..count-1].
 //   ReadSeries: reads into out[0..count-1] (the last read's latches remain).
 void WriteRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value);
-void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
+inline void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
 void ModifyRepeat(uint16_t segment, uint16_t offset, int step, int count, uint8_t value);
 inline void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
-void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out);
+inline void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out);
 //   WriteColumns: for each column c (address offset + c), writes
 //     column_values[c][0..rows-1] down it, row_step apart; column after
 //     column, no reads (the latches stay as they are).
@@ -185,6 +188,30 @@ inline uint8_t Load(uint32_t address) {
 
 // A run of ModifySeries longer than one byte.
 void ModifyRun(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
+// A run of WriteSeries that is not a plain row (see below).
+void WriteRun(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
+
+// True when a write stores the written byte itself in every Map Mask plane:
+// write mode 0, replace, no rotation, no set/reset in a written plane, Bit
+// Mask FFh. The latches then take no part.
+inline bool PlainWrites() {
+    return g_write_mode == 0 && g_rotate == 0 && g_function == 0 && g_bit_mask == 0xFFFFFFFFu &&
+           (g_enable_sr & g_map_mask) == 0;
+}
+
+// Plain writes of bytes[0..count-1] to `count` words from `cell`: each byte
+// into every plane of `put`, nothing elsewhere. Set to the form for the
+// vector unit in use.
+void SpreadRowPortable(uint32_t* cell, const uint8_t* bytes, int count, uint32_t put);
+inline void (*g_spread_row)(uint32_t* cell, const uint8_t* bytes, int count, uint32_t put) = SpreadRowPortable;
+
+// Reads in read mode 0 of `count` words from `cell`: out[i] = the byte of the
+// word at bit `shift`. Set like g_spread_row.
+void GatherRowPortable(const uint32_t* cell, int shift, int count, uint8_t* out);
+inline void (*g_gather_row)(const uint32_t* cell, int shift, int count, uint8_t* out) = GatherRowPortable;
+
+// A run of ReadSeries that is not one plain row.
+void ReadRun(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out);
 
 }  // namespace detail
 
@@ -222,6 +249,30 @@ inline uint8_t ReadByte(uint16_t segment, uint16_t offset) {
 inline void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
     detail::Store(detail::Address(segment, offset), detail::WriteResult(value));
     detail::g_dirty = true;
+}
+
+inline void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
+    using namespace detail;
+    const uint32_t a = Address(segment, offset);
+    if (step == 1 && count > 0 && a + static_cast<uint32_t>(count) <= PLANE_SIZE && PlainWrites()) {
+        // The middle bytes of a restored row: straight into the planes.
+        g_dirty = true;
+        g_spread_row(g_planes + a, values, count, g_map_mask);
+        return;
+    }
+    WriteRun(segment, offset, step, count, values);
+}
+
+inline void ReadSeries(uint16_t segment, uint16_t offset, int step, int count, uint8_t* out) {
+    using namespace detail;
+    const uint32_t a = Address(segment, offset);
+    if (step == 1 && count > 0 && a + static_cast<uint32_t>(count) <= PLANE_SIZE && g_read_mode == 0) {
+        // A saved row of one plane: straight out of the planes.
+        g_gather_row(g_planes + a, 8 * g_read_plane, count, out);
+        g_latches = g_planes[a + count - 1];
+        return;
+    }
+    ReadRun(segment, offset, step, count, out);
 }
 
 inline void ModifySeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
