@@ -109,8 +109,10 @@ constexpr uint32_t EVERY_PLANE = 0x01010101u;
 alignas(64) inline uint32_t g_planes[PLANE_SIZE];  // whole cache lines
 inline uint32_t g_latches = 0;
 inline uint8_t g_seq_index = 0, g_gc_index = 0;
-inline uint8_t g_seq[SEQ_REGISTERS];
-inline uint8_t g_gc[GC_REGISTERS];
+// The registers as the mode set leaves them (Map Mask 0Fh, Color Don't Care
+// 0Fh, Bit Mask FFh), matching the decoded values below from the start.
+inline uint8_t g_seq[SEQ_REGISTERS] = {0, 0, 0x0F};
+inline uint8_t g_gc[GC_REGISTERS] = {0, 0, 0, 0, 0, 0, 0, 0x0F, 0xFF};
 inline bool g_dirty = true;
 
 // Decoded registers.
@@ -118,7 +120,8 @@ inline uint32_t g_map_mask = 0xFFFFFFFFu;   // planes written
 inline uint32_t g_set_reset = 0;            // set/reset value per plane
 inline uint32_t g_enable_sr = 0;            // planes taken from set/reset
 inline uint32_t g_bit_mask = 0xFFFFFFFFu;   // bits taken from the ALU
-inline uint32_t g_compare = 0, g_care = 0;  // colour compare (read mode 1)
+inline uint32_t g_compare = 0;              // colour compare (read mode 1)
+inline uint32_t g_care = 0xFFFFFFFFu;       // planes compared
 inline uint8_t g_rotate = 0;
 inline uint8_t g_function = 0;              // 0 replace, 1 AND, 2 OR, 3 XOR
 inline uint8_t g_write_mode = 0;
