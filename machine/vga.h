@@ -128,11 +128,18 @@ inline uint8_t g_write_mode = 0;
 inline uint8_t g_read_mode = 0;
 inline uint8_t g_read_plane = 0;
 
-// A 4-bit plane set as a word with FFh in each chosen plane's byte.
-constexpr uint32_t ExpandPlanes(uint8_t bits) {
-    return ((bits & 1) ? 0x000000FFu : 0) | ((bits & 2) ? 0x0000FF00u : 0) |
-           ((bits & 4) ? 0x00FF0000u : 0) | ((bits & 8) ? 0xFF000000u : 0);
-}
+// A 4-bit plane set as a word with FFh in each chosen plane's byte (a table:
+// write mode 2 expands every colour it writes).
+struct PlaneSets {
+    uint32_t word[16];
+    constexpr PlaneSets() : word{} {
+        for (int bits = 0; bits < 16; ++bits)
+            for (int p = 0; p < 4; ++p)
+                if (bits & (1 << p)) word[bits] |= 0xFFu << (8 * p);
+    }
+};
+inline constexpr PlaneSets PLANE_SETS{};
+constexpr uint32_t ExpandPlanes(uint8_t bits) { return PLANE_SETS.word[bits & 0x0F]; }
 
 void DecodeSeq(uint8_t index);  // the decoded form of a register just stored
 void DecodeGC(uint8_t index);
