@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host/window_keys.h"
+#include "host/window_x11.h"
 #include "host/window_view.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
@@ -141,6 +142,9 @@ private:
 
     SDL_AudioDeviceID audio_ = 0;
     bool audio_failed_ = false;
+    // The window was taken down on X11, where SDL stays up until the process
+    // ends (see Close).
+    bool ending_on_x11_ = false;
 };
 
 // --- Opening ------------------------------------------------------------
@@ -499,13 +503,21 @@ void WindowHost::Sound(const machine::speaker::Tone* tones, std::size_t count) {
 void WindowHost::Close() {
     if (audio_) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
-    if (window_) {
-        SDL_DestroyWindow(window_);
-        window_ = nullptr;
-        SDL_Quit();
-    } else if (SDL_WasInit(0)) {
-        SDL_Quit();
+    if (!window_) {
+        if (SDL_WasInit(0) && !ending_on_x11_) SDL_Quit();
+        return;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    ending_on_x11_ = driver && std::strcmp(driver, "x11") == 0;
+    if (ending_on_x11_) IgnoreX11ErrorsFromNowOn();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    // On X11 the window is gone once it is destroyed; SDL itself is left up
+    // until the process ends, which follows at once. Shutting it down would
+    // close its second X connection, and reading that connection's last
+    // answers can end the program with an X error (a wake-up message sent
+    // to the window as it went away) in the middle of a normal end.
+    if (!ending_on_x11_) SDL_Quit();
 }
 
 }  // namespace
