@@ -125,16 +125,7 @@ void Initialize(const char* ega_font, int16_t ega_height, const char* vga_font,
         FatalExit("Icon Load Error\n ");
 
     // 6. Every level's controls start empty.
-    for (int16_t level = 0; level < MAX_LEVEL_NUM; ++level) {
-        iLevel = level;
-        ResetTMLevel();
-        ResetISLevel();
-        ResetScrollBars();
-        ResetChoiceLevel();
-        ResetBoolLevel();
-        ResetScrollList();
-        ResetCaretLevel();
-    }
+    ResetLevels();
 
     // 7-9. The path, the critical-error hook, the running flag.
     ResetPath();
@@ -154,6 +145,19 @@ void Initialize(const char* ega_font, int16_t ega_height, const char* vga_font,
 
     // 13. Where to return at the end.
     StoreStartDir();
+}
+
+void ResetLevels() {
+    for (int16_t level = 0; level < MAX_LEVEL_NUM; ++level) {
+        iLevel = level;
+        ResetTMLevel();
+        ResetISLevel();
+        ResetScrollBars();
+        ResetChoiceLevel();
+        ResetBoolLevel();
+        ResetScrollList();
+        ResetCaretLevel();
+    }
 }
 
 void Shutdown() {

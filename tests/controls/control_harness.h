@@ -77,12 +77,7 @@ protected:
         iTicks = 0;
         lCaretLastBlink = 0;
         // Every level empty, as start-up leaves them; level 0 current.
-        for (iLevel = MAX_LEVEL_NUM - 1; iLevel >= 0; --iLevel) {
-            ResetCaretLevel();
-            ResetISLevel();
-            ResetBoolLevel();
-            ResetChoiceLevel();
-        }
+        ResetLevels();
         iLevel = 0;
         pStdCursor = &StdCursor;  // as start-up leaves it
         iCurIS = 0;

@@ -19,15 +19,7 @@ class LevelTest : public ControlTest {
 protected:
     void SetUp() override {
         ControlTest::SetUp();
-        for (iLevel = 0; iLevel < MAX_LEVEL_NUM; ++iLevel) {
-            ResetTMLevel();
-            ResetISLevel();
-            ResetScrollBars();
-            ResetChoiceLevel();
-            ResetBoolLevel();
-            ResetScrollList();
-            ResetCaretLevel();
-        }
+        ResetLevels();
         ResetPath();
         iModalBox = iCriticalBox = iLowMemoryBox = 0;
         iBoolFocus = -1;
