@@ -11,6 +11,7 @@
 #include "controls/topmenu.h"
 #include "core/dispatch.h"
 #include "core/resources.h"
+#include "files/dos.h"
 #include "files/dosfile.h"
 #include "files/scrollbar.h"
 #include "files/scrolllist.h"
@@ -21,7 +22,6 @@
 #include "input/hooks.h"
 #include "input/mouse.h"
 #include "machine/bios.h"
-#include "machine/dos.h"
 
 namespace {
 
@@ -86,15 +86,15 @@ void CheckMouseDriver() {
     std::fflush(stdout);
     // One key without echo (the input hooks are not in place yet); Esc ends
     // the program normally.
-    if (machine::dos::ReadConsoleKey() == KEY_ESC) machine::dos::Exit(1);
+    if (DosReadKey() == KEY_ESC) DosExit(1);
 }
 
 // The current drive and directory as "C:\DIR\SUB" (at most START_DIR_SIZE
 // bytes with the terminating 0).
 void StoreStartDir() {
-    const int drive = machine::dos::CurrentDisk();
-    char below_root[machine::dos::MAX_DIRECTORY_BYTES] = {};
-    if (machine::dos::CurrentDirectory(0, below_root).carry) below_root[0] = 0;
+    const int drive = DosCurrentDisk();
+    char below_root[DOS_DIR_BYTES] = {};
+    if (!DosGetCurDir(below_root)) below_root[0] = 0;
     std::snprintf(StartDir, sizeof StartDir, "%c:\\%s", 'A' + drive, below_root);
 }
 

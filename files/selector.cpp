@@ -1,7 +1,7 @@
 // The file selector.
 #include "files/selector.h"
 
-#include "machine/dos.h"
+#include "files/dos.h"
 
 namespace {
 
@@ -14,10 +14,10 @@ int16_t ChangeToPath(const char* path) {
     const char* directory = path;
     if (IsDriveLetter(path[0]) && path[1] == ':') {
         const uint8_t drive = static_cast<uint8_t>((path[0] | 0x20) - 'a');
-        const uint8_t count = machine::dos::SelectDisk(drive);
+        const uint8_t count = DosSelectDisk(drive);
         if (drive >= count) return 0;
         directory = path + 2;
     }
-    if (*directory && machine::dos::ChangeDirectory(directory).carry) return 0;
+    if (*directory && !DosChangeDir(directory)) return 0;
     return 1;
 }

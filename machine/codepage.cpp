@@ -71,4 +71,21 @@ void EncodeUtf8(uint32_t cp, std::string* out) {
     }
 }
 
+bool ToCodePage866(const std::string& utf8, std::string* cp866) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const int byte = FromUnicode(DecodeUtf8(utf8, &i));
+        if (byte < 0) return false;  // BAD_UTF8 has no byte either
+        out.push_back(static_cast<char>(byte));
+    }
+    *cp866 = out;
+    return true;
+}
+
+std::string FromCodePage866(const std::string& cp866) {
+    std::string out;
+    for (char c : cp866) EncodeUtf8(ToUnicode(static_cast<uint8_t>(c)), &out);
+    return out;
+}
+
 }  // namespace machine::codepage

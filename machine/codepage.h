@@ -28,4 +28,10 @@ inline uint32_t DecodeUtf8(const std::string& text, std::size_t* pos) {
 // Appends the UTF-8 form of a code point below 10000h.
 void EncodeUtf8(uint32_t code_point, std::string* out);
 
+// Whole texts: UTF-8 host names to code page 866 bytes and back.
+// ToCodePage866 returns false when a character has no place in the code page
+// (or the UTF-8 is broken), and leaves *cp866 as it was.
+bool ToCodePage866(const std::string& utf8, std::string* cp866);
+std::string FromCodePage866(const std::string& cp866);
+
 }  // namespace machine::codepage

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "machine/bios.h"
+#include "machine/codepage.h"
 #include "machine/dos_internal.h"
 #include "machine/host.h"
 
@@ -281,7 +282,7 @@ Result Create(const char* path, uint16_t attribute) {
         fd = open((dir + "/" + e.host_name).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     } else {
         mode_t mode = (attribute & ATTR_READ_ONLY) ? 0444 : 0666;
-        fd = open((dir + "/" + FromCodePage866(dp.last)).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        fd = open((dir + "/" + codepage::FromCodePage866(dp.last)).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     }
     if (fd < 0) return Fail(errno == ENOSPC || errno == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED);
     return NewHandle(HandleKind::File, fd, ACCESS_READ_WRITE, drive);

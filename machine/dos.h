@@ -144,9 +144,4 @@ uint8_t ReadConsoleKey();
 
 void ResetDos(const Settings& settings);  // power-on state; machine::Reset
 
-// Converts between UTF-8 host names and code page 866 bytes. ToCodePage866
-// returns false when a character has no place in code page 866.
-bool ToCodePage866(const std::string& utf8, std::string* cp866);
-std::string FromCodePage866(const std::string& cp866);
-
 }  // namespace machine::dos

@@ -22,27 +22,8 @@ namespace machine::dos {
 // ---- Code page 866 ---------------------------------------------------------
 
 using codepage::BAD_UTF8;
-
-bool ToCodePage866(const std::string& utf8, std::string* cp866) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const uint32_t cp = codepage::DecodeUtf8(utf8, &i);
-        if (cp == BAD_UTF8) return false;
-        int b = codepage::FromUnicode(cp);
-        if (b < 0) return false;
-        out.push_back(static_cast<char>(b));
-    }
-    *cp866 = out;
-    return true;
-}
-
-std::string FromCodePage866(const std::string& cp866) {
-    std::string out;
-    for (char c : cp866) {
-        codepage::EncodeUtf8(codepage::ToUnicode(static_cast<uint8_t>(c)), &out);
-    }
-    return out;
-}
+using codepage::FromCodePage866;
+using codepage::ToCodePage866;
 
 namespace internal {
 

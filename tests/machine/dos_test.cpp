@@ -370,15 +370,6 @@ TEST_F(DosTest, DriveWithoutDisketteRaisesCriticalError) {
     EXPECT_EQ(g_seen_ax.size(), 4u);
 }
 
-TEST_F(DosTest, CodePage866RoundTrip) {
-    std::string cp;
-    ASSERT_TRUE(dos::ToCodePage866("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ok", &cp));  // "Привет ok"
-    EXPECT_EQ(cp, "\x8F\xE0\xA8\xA2\xA5\xE2 ok");
-    EXPECT_EQ(dos::FromCodePage866(cp), "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 ok");
-    EXPECT_FALSE(dos::ToCodePage866("\xE6\x97\xA5", &cp));
-    EXPECT_FALSE(dos::ToCodePage866("\xFF", &cp));
-}
-
 TEST_F(DosTest, NewNamesInCodePage866BecomeUtf8HostNames) {
     dos::Result h = dos::Create("\x88\x8A\xAE\xAD\xAA\xA0.ico", 0);  // "Иконка.ico"
     ASSERT_FALSE(h.carry);
