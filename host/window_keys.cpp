@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "host/common_keys.h"
 #include "machine/codepage.h"
 
 namespace host {
@@ -142,17 +143,6 @@ const KeyRow* FindRow(SDL_Scancode code) {
     return nullptr;
 }
 
-// The US scan code of a printable ASCII character, 0 when no key types it.
-uint8_t ScanOfAscii(uint8_t ch) {
-    for (const KeyRow& row : KEYS) {
-        if (row.kind != Kind::Text) continue;
-        if ((row.plain & 0xFF) == ch || (row.shift & 0xFF) == ch) return row.plain >> 8;
-    }
-    return 0;
-}
-
-// Decodes one UTF-8 sequence at *p and advances *p past it; returns
-// 0xFFFFFFFF for a malformed sequence (which is skipped byte by byte).
 }  // namespace
 
 KeyDown TranslateKeyDown(SDL_Scancode code, uint16_t modifiers) {
@@ -202,7 +192,7 @@ std::vector<uint16_t> TranslateText(const char* utf8, SDL_Scancode key) {
         const uint32_t cp = machine::codepage::DecodeUtf8(utf8, size, &pos);
         const int ch = Cp866FromUnicode(cp);
         if (ch < 0) continue;
-        const uint8_t scan = ch < 0x80 ? ScanOfAscii(static_cast<uint8_t>(ch)) : key_scan;
+        const uint8_t scan = ch < 0x80 ? static_cast<uint8_t>(AsciiKeyWord(static_cast<unsigned char>(ch)) >> 8) : key_scan;
         words.push_back(static_cast<uint16_t>(scan << 8 | ch));
     }
     return words;
