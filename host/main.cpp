@@ -2,7 +2,7 @@
 // and runs the system's program entry.
 //
 // The script host runs when PIXWRIGHT_SCRIPT names a script; otherwise the
-// window host, when this build has one. Ctrl-C from a terminal (SIGINT) is
+// window host. Ctrl-C from a terminal (SIGINT) is
 // handed to the machine as interrupt 23h at the next look for input, never
 // inside the signal handler.
 #include <unistd.h>
@@ -14,11 +14,9 @@
 
 #include "core/startup.h"
 #include "host/script.h"
+#include "host/window.h"
 #include "machine/host.h"
 #include "machine/machine.h"
-#if defined(PIXWRIGHT_HAS_WINDOW)
-#include "host/window.h"
-#endif
 
 namespace {
 
@@ -90,10 +88,8 @@ int main() {
             return 2;
         }
     } else {
-        std::string error = "this build has no window host";
-#if defined(PIXWRIGHT_HAS_WINDOW)
+        std::string error;
         host = host::CreateWindowHost(&error);
-#endif
         if (!host) {
             std::fprintf(stderr, "pixwright: %s (set PIXWRIGHT_SCRIPT to run a script without a window)\n",
                          error.c_str());
