@@ -7,7 +7,6 @@
 #include "controls/inputstring.h"
 #include "gfx/display.h"
 #include "input/hooks.h"
-#include "machine/host.h"
 #include "machine/machine.h"
 
 int16_t iEventWrite = 0;
@@ -140,8 +139,7 @@ int16_t IsDoubleClick() {
 
 void FatalExit(const char* message) {
     RemoveInput();
-    SetTextMode();
-    if (machine::Host* host = machine::CurrentHost()) host->Close();
+    SetTextMode();  // the host gives the terminal back before the message
     // The message is a format without arguments: "%%" prints one percent
     // sign; any other conversion is printed as written, never expanded.
     for (const char* p = message; p && *p; ++p) {

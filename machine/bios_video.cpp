@@ -8,6 +8,8 @@
 // the adapter kind of the machine's settings.
 #include "machine/bios_video.h"
 
+#include "machine/host.h"
+
 #include <cstring>
 
 #include "machine/machine.h"
@@ -59,6 +61,11 @@ void SetVideoMode(uint8_t mode) {
     default: return;  // a mode this BIOS does not offer: nothing changes
     }
     g_mode = mode;
+    // Text mode gives the screen back to the terminal the program started
+    // from: the host closes its window, so that what the program prints from
+    // now on (a fatal message, say) is seen there.
+    if (mode == 3)
+        if (Host* host = CurrentHost()) host->Close();
 }
 
 uint8_t CurrentVideoMode() { return g_mode; }

@@ -29,9 +29,9 @@ public:
     // Must not block for the length of the sound.
     virtual void Sound(const speaker::Tone* tones, std::size_t count) = 0;
 
-    // The program is about to end abnormally or normally: the host gives the
-    // terminal back (the window host closes its window) before the message is
-    // printed.
+    // The screen went back to text mode, or the process is about to end: the
+    // host gives the terminal back (the window host closes its window), so
+    // that whatever the program prints next is seen there. May come twice.
     virtual void Close() {}
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "machine/bios_video.h"
+#include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
 
@@ -80,6 +81,25 @@ TEST(BiosVideoTest, RomIsAnOptionRomAndCanBeReplaced) {
     EXPECT_EQ(bios::RomBase()[0xFFFF], 0);
     machine::Reset(machine::Settings{});  // power-on brings the built-in ROM back
     EXPECT_EQ(bios::RomByte(0), 0x55);
+}
+
+// Text mode gives the terminal back: the host closes its window then, and
+// only then (a fatal message printed next must be seen on the terminal).
+TEST(BiosVideoTest, TextModeClosesTheHostsWindow) {
+    struct CountingHost final : machine::Host {
+        int closes = 0;
+        void Poll() override {}
+        void Sound(const machine::speaker::Tone*, std::size_t) override {}
+        void Close() override { ++closes; }
+    } host;
+    ResetAs(AdapterKind::Vga);
+    machine::SetHost(&host);
+    bios::SetVideoMode(18);
+    bios::SetVideoMode(16);
+    EXPECT_EQ(host.closes, 0);
+    bios::SetVideoMode(3);
+    EXPECT_EQ(host.closes, 1);
+    machine::SetHost(nullptr);
 }
 
 }  // namespace
