@@ -1,6 +1,6 @@
 // The main loop's step, the dispatch chain and the keyboard focus.
 //
-// Sections: state; the scroll list's side; the main loop's step; focus;
+// Sections: state; the main loop's step; focus;
 // traversal; keys.
 #include "core/dispatch.h"
 
@@ -11,6 +11,7 @@
 #include "controls/topmenu.h"
 #include "files/scrollbar.h"
 #include "files/scrolllist.h"
+#include "files/selector.h"
 #include "input/events.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
@@ -25,18 +26,6 @@ namespace {
 FocusRec CurrentFocus;
 
 int16_t I16(int v) { return static_cast<int16_t>(v); }
-
-// ---- The scroll list's side ----------------------------------------------------------------
-// The list joins the focus cycle through these few calls. Until the list's
-// own operations exist a level never has one, so its rows never act.
-// TEMPORARY: replaced by the scroll list's iSLDefined, iActiveLine and its
-// key operations when they land.
-int16_t LevelHasScrollList() { return 0; }
-int16_t ActiveSLLine() { return -1; }
-void SetActiveLine(int16_t) {}
-void ClearActiveLine() {}
-int16_t ActivateActiveItem() { return 0; }
-int16_t ListKey(uint16_t) { return 0; }
 
 bool LevelHasIS() { return NextIS(-1) >= 0; }
 int16_t FirstTM() { return NextTM(-1); }
@@ -75,8 +64,8 @@ FocusRec* GetFocus() {
             f = {FOCUS_IS, I16(iISSelEnd >= 0 ? 1 : 0), slot};
             return &f;
         }
-    if (LevelHasScrollList() && ActiveSLLine() >= 0) {
-        f = {FOCUS_SL, ActiveSLLine(), 0};
+    if (iSLDefined[iLevel] != 0 && iActiveLine >= 0) {
+        f = {FOCUS_SL, iActiveLine, 0};
         return &f;
     }
     const int16_t h = iTMHighlight[iLevel];
@@ -110,7 +99,7 @@ void ClearFocus() {
             UnhighlightTMButton();
             break;
         case FOCUS_SL:
-            ClearActiveLine();
+            ClearActiveSLpoint();
             break;
         case FOCUS_TM:
             for (int16_t slot = 0; slot < MAX_IS_NUM; ++slot) {
@@ -145,7 +134,7 @@ void SetFocus(int16_t kind, int16_t arg, int16_t item) {
             if (FirstTM() >= 0) SelectTMButton(FirstTM());
             break;
         case FOCUS_SL:
-            SetActiveLine(arg);
+            SetActiveSLpoint(arg);
             break;
         case FOCUS_TM:
             SelectTMButton(item);
@@ -229,7 +218,7 @@ void Traverse(Cursor c, bool forward) {
                 next = forward ? Cursor{Step::SL, 0, 0} : Cursor{Step::CHOICE, MAX_CHOICE_NUM, I16(MAX_CHOICE_GROUP - 1)};
                 break;
             case Step::SL:
-                o = LevelHasScrollList() ? Found(FOCUS_SL, 0, 0) : Missed();
+                o = iSLDefined[iLevel] != 0 ? Found(FOCUS_SL, 0, 0) : Missed();
                 next = forward ? Cursor{Step::TM, -1, 0} : Cursor{Step::IS, MAX_IS_NUM, 0};
                 break;
             case Step::TM: {
@@ -316,21 +305,20 @@ namespace {
 
 // The cursor keys: the scan code names the key, the low byte is 00h or E0h
 // (the grey block).
-enum class Nav { Prev, Next, First, Last, PageUp, PageDown };
 struct NavKey {
     uint8_t scan;
-    Nav list;  // for the scroll list
+    int16_t (*list)();  // for the scroll list
     void (*menu)();
 };
 constexpr NavKey NAV_KEYS[] = {
-    {0x4B, Nav::Prev, TMPrev},       // Left
-    {0x48, Nav::Prev, TMPrev},       // Up
-    {0x4D, Nav::Next, TMNext},       // Right
-    {0x50, Nav::Next, TMNext},       // Down
-    {0x49, Nav::PageUp, TMFirst},    // PgUp
-    {0x51, Nav::PageDown, TMLast},   // PgDn
-    {0x47, Nav::First, TMFirst},     // Home
-    {0x4F, Nav::Last, TMLast},       // End
+    {0x4B, SLLineUp, TMPrev},      // Left
+    {0x48, SLLineUp, TMPrev},      // Up
+    {0x4D, SLLineDown, TMNext},    // Right
+    {0x50, SLLineDown, TMNext},    // Down
+    {0x49, SLPageUp, TMFirst},     // PgUp
+    {0x51, SLPageDown, TMLast},    // PgDn
+    {0x47, SLHome, TMFirst},       // Home
+    {0x4F, SLEnd, TMLast},         // End
 };
 
 const NavKey* FindNavKey(uint16_t key) {
@@ -350,7 +338,7 @@ int16_t NavKeys() {
     const int16_t kind = f != nullptr ? f->iKind : 0;
     if (key == KEY_ENTER || key == KEY_PAD_ENTER) {
         switch (kind) {
-            case FOCUS_SL: return ActivateActiveItem();
+            case FOCUS_SL: return ActivateSLItem();
             case FOCUS_BOOL: ToggleFocusedBool(); return 1;
             case FOCUS_CHOICE: ToggleFocusedChoice(); return 1;
             default: return 0;
@@ -359,7 +347,7 @@ int16_t NavKeys() {
     if (key == KEY_ESCAPE) return TMEscape();
     const NavKey* nav = FindNavKey(key);
     if (nav == nullptr) return 0;
-    if (kind == FOCUS_SL) return ListKey(static_cast<uint16_t>(nav->list));
+    if (kind == FOCUS_SL) return nav->list();
     if (kind == FOCUS_TM && !LevelHasIS()) {
         nav->menu();
         return 1;

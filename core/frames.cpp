@@ -253,7 +253,7 @@ void RestoreLevelArea(const Rect* rect) {
 void CloseLevel() {
     MouseHide();
     ClearFocus();
-    ResetScrollList();
+    CloseScrollList();
     ResetTMLevel();
     ResetISLevel();
     ResetScrollBars();

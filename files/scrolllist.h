@@ -1,13 +1,42 @@
-// The scroll list: one list of items per level, shown through a window of
-// lines beside scroll bar 0.
+// The scroll list: one list of directory items at a time, shown through a
+// window of `iView` lines beside scroll bar 0 of the level that defined it.
 //
-// Only the per-level reset and the dispatch-chain handler exist so far; a
-// level without a list takes no event.
+// The list's state is a single set of globals; two per-level flags tie it to
+// the level that defined it, so that closing that level releases its items
+// and the focus cycle knows whether the current level has a list. The list
+// has the keyboard focus exactly when iActiveLine >= 0.
+//
+// Not built yet: until DefineScrollList exists no level ever has a list, so
+// every operation below that needs one finds iSLDefined 0 and does nothing.
 #pragma once
 
 #include <cstdint>
+
+constexpr int16_t MAX_SL_VIEW_NUM = 20;
+constexpr int16_t SL_TEXT_LEN = 14;
+
+// Per level: 1 while the level has a scroll list.
+extern int16_t iSLDefined[];
+// Per level: 1 while the level holds the item blocks.
+extern int16_t iSLHeld[];
+// Highlighted line of the view, 0..iView-1, or -1 for none.
+extern int16_t iActiveLine;
 
 // Start state of the current level: no list, no active line.
 void ResetScrollList();
 // 1 when the list took the current event, else 0.
 int16_t HandleScrollList();
+// Releases the items the current level holds and marks it without a list.
+void CloseScrollList();
+
+// Focus: highlight a line of the view / remove the highlight.
+void SetActiveSLpoint(int16_t line);
+void ClearActiveSLpoint();
+
+// Key operations while the list has the focus; each returns 1 (key taken).
+int16_t SLLineUp();
+int16_t SLLineDown();
+int16_t SLPageUp();
+int16_t SLPageDown();
+int16_t SLHome();
+int16_t SLEnd();

@@ -21,3 +21,5 @@ int16_t ChangeToPath(const char* path) {
     if (*directory && !DosChangeDir(directory)) return 0;
     return 1;
 }
+
+int16_t ActivateSLItem() { return 0; }

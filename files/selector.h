@@ -10,3 +10,9 @@
 // Makes the drive and directory of `path` ("C:\DIR\SUB", "\DIR", "SUB")
 // current. 1 on success, 0 when the drive or directory does not exist.
 int16_t ChangeToPath(const char* path);
+
+// Acts on the item under the scroll list's active line: a file is copied into
+// the box's name field (a double click also chooses it), a directory or drive
+// is entered. 1 when it acted. Not built yet: no level has a list, so the
+// focus never reaches a line for it to act on.
+int16_t ActivateSLItem();
