@@ -8,6 +8,7 @@
 #include "controls/msgbox.h"
 #include "controls/topmenu.h"
 #include "core/frames.h"
+#include "core/int16.h"
 #include "core/startup.h"
 #include "files/dosfile.h"
 #include "gfx/draw.h"
@@ -71,7 +72,6 @@ constexpr uint8_t DESKTOP_PATTERN[32] = {
 };
 constexpr uint8_t DESKTOP_INK = 8, DESKTOP_PAPER = 15;
 
-int16_t I16(int v) { return static_cast<int16_t>(v); }
 
 }  // namespace
 

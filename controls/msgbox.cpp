@@ -10,13 +10,13 @@
 #include "controls/topmenu.h"
 #include "core/dispatch.h"
 #include "core/frames.h"
+#include "core/int16.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "input/events.h"
 #include "input/mouse.h"
 
 namespace {
-int16_t I16(int v) { return static_cast<int16_t>(v); }
 constexpr char TAB = '\t';
 constexpr int16_t INT16_LIMIT = 0x7FFF;
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "core/dispatch.h"
 #include "core/frames.h"
+#include "core/int16.h"
 #include "core/startup.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr int16_t LAST_LEVEL = MAX_LEVEL_NUM - 1;
 constexpr uint8_t LABEL_INK = 0, LABEL_HIGHLIGHT = 15, BUTTON_FACE = 7;
 
-int16_t I16(int v) { return static_cast<int16_t>(v); }
 int16_t LabelLength(const char* text) { return I16(std::strlen(text)); }
 
 bool Defined(int16_t i) {

@@ -9,6 +9,7 @@
 #include "controls/inputstring.h"
 #include "controls/options.h"
 #include "controls/topmenu.h"
+#include "core/int16.h"
 #include "files/scrollbar.h"
 #include "files/scrolllist.h"
 #include "files/selector.h"
@@ -25,7 +26,6 @@ namespace {
 
 FocusRec CurrentFocus;
 
-int16_t I16(int v) { return static_cast<int16_t>(v); }
 
 bool LevelHasIS() { return NextIS(-1) >= 0; }
 int16_t FirstTM() { return NextTM(-1); }

@@ -8,6 +8,7 @@
 #include "controls/options.h"
 #include "controls/topmenu.h"
 #include "core/dispatch.h"
+#include "core/int16.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "files/dosfile.h"
@@ -42,8 +43,6 @@ const uint8_t FOCUS_PATTERN[32] = {
 };
 
 namespace {
-
-int16_t I16(int v) { return static_cast<int16_t>(v); }
 
 // One coloured line of a bevel table.
 struct BevelLine {
