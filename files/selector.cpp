@@ -1,7 +1,12 @@
 // The file selector.
 #include "files/selector.h"
 
+#include "controls/topmenu.h"
 #include "files/dos.h"
+#include "files/scrolllist.h"
+
+#include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -23,3 +28,17 @@ int16_t ChangeToPath(const char* path) {
 }
 
 int16_t ActivateSLItem() { return 0; }
+
+// NOT BUILT YET: the files pass only (no parent, directories or drives).
+int16_t BuildFileList(const char* mask) {
+    FreeScrollList();
+    iSLHeld[iLevel] = 1;
+    DosFindRecord record;
+    for (int16_t found = DosFindFirst(mask, SEARCH_FILES, &record); found; found = DosFindNext(&record)) {
+        char name[sizeof(record.name)];
+        for (size_t i = 0; i < sizeof(name); ++i)
+            name[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(record.name[i])));
+        if (!AppendSLItem(SL_FILE, name, name)) return 0;
+    }
+    return 1;
+}

@@ -11,6 +11,10 @@
 // current. 1 on success, 0 when the drive or directory does not exist.
 int16_t ChangeToPath(const char* path);
 
+// Builds the scroll list's items for `mask` in the current directory: 1, or
+// 0 when memory ran out. Not built yet: only the files that match the mask.
+int16_t BuildFileList(const char* mask);
+
 // Acts on the item under the scroll list's active line: a file is copied into
 // the box's name field (a double click also chooses it), a directory or drive
 // is entered. 1 when it acted. Not built yet: no level has a list, so the
