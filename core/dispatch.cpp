@@ -7,7 +7,7 @@
 #include "app/canvas.h"
 #include "app/commands.h"
 #include "controls/inputstring.h"
-#include "controls/options.h"
+#include "controls/boolchoice.h"
 #include "controls/topmenu.h"
 #include "core/int16.h"
 #include "files/scrollbar.h"

@@ -5,7 +5,7 @@
 
 #include "controls/inputstring.h"
 #include "controls/msgbox.h"
-#include "controls/options.h"
+#include "controls/boolchoice.h"
 #include "controls/topmenu.h"
 #include "core/dispatch.h"
 #include "core/int16.h"

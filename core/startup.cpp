@@ -7,7 +7,7 @@
 #include "app/commands.h"
 #include "controls/critbox.h"
 #include "controls/inputstring.h"
-#include "controls/options.h"
+#include "controls/boolchoice.h"
 #include "controls/topmenu.h"
 #include "core/dispatch.h"
 #include "core/resources.h"

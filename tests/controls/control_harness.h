@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "controls/inputstring.h"
-#include "controls/options.h"
+#include "controls/boolchoice.h"
 #include "controls/topmenu.h"
 #include "core/resources.h"
 #include "core/startup.h"

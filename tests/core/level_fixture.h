@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "controls/inputstring.h"
-#include "controls/options.h"
+#include "controls/boolchoice.h"
 #include "controls/topmenu.h"
 #include "core/frames.h"
 #include "files/scrollbar.h"

@@ -2,7 +2,7 @@
 //
 // Sections: state; icons; shared drawing; bool boxes; choice groups; focus
 // scans.
-#include "controls/options.h"
+#include "controls/boolchoice.h"
 
 #include <cstring>
 
