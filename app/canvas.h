@@ -4,4 +4,4 @@
 
 #include <cstdint>
 
-void CanvasEvent();
+#include "app/entry.h"  // CanvasEvent is implemented in canvas.cpp

@@ -28,8 +28,8 @@ int16_t iIconLoaded = 0;
 // The menu labels; their blanks set the button widths, and the labels of one
 // pull-down are padded to the same length. " Файл " is in code page 866.
 const char* ButtonTexts[BUTTON_TEXT_NUM] = {
-    "  Ok  ",
-    "Cancel",
+    TM_OK_TEXT,
+    TM_CANCEL_TEXT,
     " \x94\xA0\xA9\xAB ",
     " Edit ",
     " Options ",

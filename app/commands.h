@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "app/entry.h"
+
 constexpr uint16_t FILE_BUFF_SIZE = 3584;  // the document as stored: header and rows
 constexpr int FILE_NAME_SIZE = 81;         // 80 bytes of path and its zero
 
@@ -21,12 +23,7 @@ extern const char BANNER_TEXT[];
 extern const char ABOUT_TEXT[];
 extern const char EXIT_QUESTION[];
 
-// Once before the main loop: the document buffer, the desktop, the banner
-// and the menu bar.
-void UserStart();
-// For every activated menu button: runs the command the path names, or gives
-// the new level back.
-void UserCommand();
-// The Exit command's question: on yes the main loop stops. Also asked when
-// the window's close button is pressed.
-void AskExit();
+// The entry points (app/entry.h) implemented here: UserStart makes the
+// document buffer, the desktop, the banner and the menu bar; UserCommand runs
+// the command table; AskExit is the Exit command's question, on yes the main
+// loop stops.

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/commands.h"
+#include "app/entry.h"
 #include "core/dispatch.h"
 #include "core/frames.h"
 #include "core/int16.h"

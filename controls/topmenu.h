@@ -64,7 +64,10 @@ extern TMHit iMoveHit;
 extern TMHit iPressHit;
 
 // Labels shared by the toolkit and the application: 0 "  Ok  ", 1 "Cancel",
-// then the application's menu texts.
+// then the application's menu texts. The application defines the table and
+// starts it with the toolkit's own two labels, which the boxes' buttons use.
+inline constexpr char TM_OK_TEXT[] = "  Ok  ";
+inline constexpr char TM_CANCEL_TEXT[] = "Cancel";
 extern const char* ButtonTexts[BUTTON_TEXT_NUM];
 
 // ---- Operations ------------------------------------------------------------------------------

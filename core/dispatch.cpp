@@ -4,8 +4,7 @@
 // traversal; keys.
 #include "core/dispatch.h"
 
-#include "app/canvas.h"
-#include "app/commands.h"
+#include "app/entry.h"
 #include "controls/inputstring.h"
 #include "controls/boolchoice.h"
 #include "controls/topmenu.h"

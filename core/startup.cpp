@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/commands.h"
+#include "app/entry.h"
 #include "controls/critbox.h"
 #include "controls/inputstring.h"
 #include "controls/boolchoice.h"
