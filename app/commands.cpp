@@ -9,6 +9,7 @@
 #include "controls/topmenu.h"
 #include "core/frames.h"
 #include "core/int16.h"
+#include "core/levels.h"
 #include "core/startup.h"
 #include "files/dosfile.h"
 #include "gfx/draw.h"

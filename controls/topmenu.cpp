@@ -10,6 +10,7 @@
 #include "core/dispatch.h"
 #include "core/frames.h"
 #include "core/int16.h"
+#include "core/levels.h"
 #include "core/startup.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"

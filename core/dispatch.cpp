@@ -5,13 +5,11 @@
 #include "core/dispatch.h"
 
 #include "app/entry.h"
-#include "controls/inputstring.h"
 #include "controls/boolchoice.h"
+#include "controls/inputstring.h"
 #include "controls/topmenu.h"
 #include "core/int16.h"
-#include "files/scrollbar.h"
 #include "files/scrolllist.h"
-#include "files/selector.h"
 #include "input/events.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
@@ -24,10 +22,6 @@ FocusRec FocusTarget = {0, 0, 0};
 namespace {
 
 FocusRec CurrentFocus;
-
-
-bool LevelHasIS() { return NextIS(-1) >= 0; }
-int16_t FirstTM() { return NextTM(-1); }
 
 }  // namespace
 
@@ -43,46 +37,19 @@ void HandleEvent() {
 }
 
 int16_t DispatchEvent() {
-    using Handler = int16_t (*)();
     // Enter reaches the top menu first; input strings see editing keys
     // before the navigation keys; Tab gets through to FocusKeys because the
     // input strings pass it on.
-    static constexpr Handler CHAIN[] = {TMEvent,          ISEvent,          BoolEvent, ChoiceEvent,
-                                        HandleScrollBars, HandleScrollList, FocusKeys, NavKeys};
-    for (Handler h : CHAIN)
-        if (h() != 0) return 1;
-    return 0;
+    for (const ControlKind& k : ControlKinds())
+        if (k.event != nullptr && k.event() != 0) return 1;
+    return FocusKeys() != 0 || NavKeys() != 0 ? 1 : 0;
 }
 
 // ---- Focus -------------------------------------------------------------------------------------
 
 FocusRec* GetFocus() {
-    FocusRec& f = CurrentFocus;
-    for (int16_t slot = 0; slot < MAX_IS_NUM; ++slot)
-        if (iISState[iLevel][slot] >= 0) {
-            f = {FOCUS_IS, I16(iISSelEnd >= 0 ? 1 : 0), slot};
-            return &f;
-        }
-    if (iSLDefined[iLevel] != 0 && iActiveLine >= 0) {
-        f = {FOCUS_SL, iActiveLine, 0};
-        return &f;
-    }
-    const int16_t h = iTMHighlight[iLevel];
-    if (h >= 0 && h < MAX_TM_NUM && TMDefined[iLevel][h] == 1) {
-        f = {FOCUS_TM, iTMOpen[iLevel], h};
-        return &f;
-    }
-    if (iBoolFocus >= 0 && iBoolFocus < MAX_BOOL_NUM && iBoolDefined[iLevel][iBoolFocus] == 1) {
-        f = {FOCUS_BOOL, iBoolFocus, iBoolFocus};
-        return &f;
-    }
-    for (int16_t g = 0; g < MAX_CHOICE_GROUP; ++g) {
-        const int16_t item = iChoiceFocus[g];
-        if (item >= 0 && item < MAX_CHOICE_NUM && iChoiceDefined[iLevel][g][item] == 1) {
-            f = {FOCUS_CHOICE, g, item};
-            return &f;
-        }
-    }
+    for (const ControlKind* k : KindsInOrder(Walk::Focus))
+        if (k->hasFocus != nullptr && k->hasFocus(&CurrentFocus)) return &CurrentFocus;
     return nullptr;
 }
 
@@ -91,29 +58,7 @@ void ClearFocus() {
     if (found == nullptr) return;
     const FocusRec f = *found;
     MouseHide();
-    switch (f.iKind) {
-        case FOCUS_IS:
-            iCurIS = f.iItem;
-            DeactivateIS();
-            UnhighlightTMButton();
-            break;
-        case FOCUS_SL:
-            ClearActiveSLpoint();
-            break;
-        case FOCUS_TM:
-            for (int16_t slot = 0; slot < MAX_IS_NUM; ++slot) {
-                iCurIS = slot;
-                DeactivateIS();
-            }
-            UnhighlightTMButton();
-            break;
-        case FOCUS_BOOL:
-            FocusBool(f.iItem);
-            break;
-        case FOCUS_CHOICE:
-            FocusChoice(f.iArg, -1);
-            break;
-    }
+    KindOfFocus(f.iKind)->clearFocus(f);
     MouseShow();
 }
 
@@ -125,31 +70,7 @@ void SetFocus(int16_t kind, int16_t arg, int16_t item) {
     }
     MouseHide();
     ClearFocus();
-    switch (kind) {
-        case FOCUS_IS:
-            iCurIS = item;
-            SetISActivity(arg);
-            // The first button shows as the default together with the field.
-            if (FirstTM() >= 0) SelectTMButton(FirstTM());
-            break;
-        case FOCUS_SL:
-            SetActiveSLpoint(arg);
-            break;
-        case FOCUS_TM:
-            SelectTMButton(item);
-            // The first button and the first input string hold the focus together.
-            if (LevelHasIS() && item == FirstTM()) {
-                iCurIS = NextIS(-1);
-                SetISActivity(0);
-            }
-            break;
-        case FOCUS_BOOL:
-            FocusBool(item);
-            break;
-        case FOCUS_CHOICE:
-            FocusChoice(arg, item);
-            break;
-    }
+    if (const ControlKind* k = KindOfFocus(kind)) k->setFocus(arg, item);
     MouseShow();
 }
 
@@ -166,6 +87,10 @@ int16_t PrevTM(int16_t slot) {
         if (i < MAX_TM_NUM && TMDefined[iLevel][i] == 1) return i;
     return -2;
 }
+
+int16_t FirstTM() { return NextTM(-1); }
+
+bool LevelHasIS() { return NextIS(-1) >= 0; }
 
 namespace {
 
@@ -306,18 +231,17 @@ namespace {
 // (the grey block).
 struct NavKey {
     uint8_t scan;
-    int16_t (*list)();  // for the scroll list
-    void (*menu)();
+    NavMove move;
 };
 constexpr NavKey NAV_KEYS[] = {
-    {0x4B, SLLineUp, TMPrev},      // Left
-    {0x48, SLLineUp, TMPrev},      // Up
-    {0x4D, SLLineDown, TMNext},    // Right
-    {0x50, SLLineDown, TMNext},    // Down
-    {0x49, SLPageUp, TMFirst},     // PgUp
-    {0x51, SLPageDown, TMLast},    // PgDn
-    {0x47, SLHome, TMFirst},       // Home
-    {0x4F, SLEnd, TMLast},         // End
+    {0x4B, NavMove::LineUp},    // Left
+    {0x48, NavMove::LineUp},    // Up
+    {0x4D, NavMove::LineDown},  // Right
+    {0x50, NavMove::LineDown},  // Down
+    {0x49, NavMove::PageUp},    // PgUp
+    {0x51, NavMove::PageDown},  // PgDn
+    {0x47, NavMove::Home},      // Home
+    {0x4F, NavMove::End},       // End
 };
 
 const NavKey* FindNavKey(uint16_t key) {
@@ -330,26 +254,17 @@ const NavKey* FindNavKey(uint16_t key) {
 
 }  // namespace
 
+// Enter and the cursor keys go to the focused kind's row; Esc always to the
+// top menu, which closes the level.
 int16_t NavKeys() {
     if (iIsMouse[0] != 0) return 0;
     const uint16_t key = static_cast<uint16_t>(iKeyCode[0]);
     const FocusRec* f = GetFocus();
-    const int16_t kind = f != nullptr ? f->iKind : 0;
-    if (key == KEY_ENTER || key == KEY_PAD_ENTER) {
-        switch (kind) {
-            case FOCUS_SL: return ActivateSLItem();
-            case FOCUS_BOOL: ToggleFocusedBool(); return 1;
-            case FOCUS_CHOICE: ToggleFocusedChoice(); return 1;
-            default: return 0;
-        }
-    }
+    const ControlKind* focused = f != nullptr ? KindOfFocus(f->iKind) : nullptr;
+    if (key == KEY_ENTER || key == KEY_PAD_ENTER)
+        return focused != nullptr && focused->enter != nullptr ? focused->enter() : 0;
     if (key == KEY_ESCAPE) return TMEscape();
     const NavKey* nav = FindNavKey(key);
     if (nav == nullptr) return 0;
-    if (kind == FOCUS_SL) return nav->list();
-    if (kind == FOCUS_TM && !LevelHasIS()) {
-        nav->menu();
-        return 1;
-    }
-    return 0;
+    return focused != nullptr && focused->move != nullptr ? focused->move(nav->move) : 0;
 }

@@ -1,31 +1,23 @@
 // The main loop's step, the dispatch chain, and the keyboard focus.
 //
-// HandleEvent offers the current event to a fixed chain of control handlers
-// (top menu, input strings, bool boxes, choices, scroll bars, scroll list,
-// Tab and Shift-Tab, the navigation keys) and gives what none takes to the
-// application's CanvasEvent. The focus is not stored anywhere of its own: it
-// is read back from the control tables of the current level every time, and
-// moved by calling the controls' own operations.
+// HandleEvent offers the current event to the control kinds in the order of
+// the kind table (top menu, input strings, bool boxes, choices, scroll bars,
+// scroll list), then to Tab and Shift-Tab and the navigation keys, and gives
+// what none takes to the application's CanvasEvent. The focus is not stored
+// anywhere of its own: it is read back from the control tables of the current
+// level every time, and moved by calling the controls' own operations, each
+// reached through its kind's row.
 //
 // Sections: focus records; the main loop's step; focus; traversal; keys.
 #pragma once
 
 #include <cstdint>
 
+#include "core/controlkinds.h"
+
 // ---- Focus records ----------------------------------------------------------------
 
-constexpr int16_t FOCUS_IS = 1;
-constexpr int16_t FOCUS_SL = 2;
-constexpr int16_t FOCUS_TM = 3;
-constexpr int16_t FOCUS_BOOL = 4;
-constexpr int16_t FOCUS_CHOICE = 5;
-
-struct FocusRec {
-    int16_t iKind;
-    int16_t iArg;   // IS: 1 with a selection; SL: active line; TM: open button;
-                    // BOOL: slot; CHOICE: group
-    int16_t iItem;  // IS: slot; SL: 0; TM: button; BOOL: slot; CHOICE: item
-};
+// FocusRec and the FOCUS_ values are the kind table's (core/controlkinds.h).
 
 // Traversal steps that found nothing in a row; a traversal gives up after
 // more than FOCUS_MISS_LIMIT, that is after two rounds over the five kinds.
@@ -61,6 +53,10 @@ void FocusBackward();
 // defined slot after (before) `slot`, -2 none.
 int16_t NextTM(int16_t slot);
 int16_t PrevTM(int16_t slot);
+// NextTM(-1): the current level's first button, -2 none.
+int16_t FirstTM();
+// The current level has an input string.
+bool LevelHasIS();
 
 // ---- Keys ---------------------------------------------------------------------------------------------
 

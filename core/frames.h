@@ -1,15 +1,12 @@
-// The toolkit's shared look and the life of a level's box on the screen: the
-// rectangle and its hit test, frames and bevels, the dotted focus outline,
-// multi-line text, the beep, saving and restoring the screen under a level's
-// box, and closing levels.
+// The toolkit's shared look: the rectangle and its hit test, frames and
+// bevels, the dotted focus outline, multi-line text and the beep. These are
+// leaves: they draw through gfx/ and know nothing of levels or controls (the
+// life of a level's box is core/levels.h).
 //
 // Bevels lie two pixels outside the rectangle they are given, so a button's
-// bar and its bevel meet exactly. A level's saved area is four blocks, one a
-// plane, held from SaveLevelArea to RestoreLevelArea; while the critical-error
-// box or the low-memory question is up, the start-up reserve serves instead,
-// so that those two boxes never need fresh memory.
+// bar and its bevel meet exactly.
 //
-// Sections: rectangles; frames; text lines and the beep; saved areas; levels.
+// Sections: rectangles; frames; text lines and the beep.
 #pragma once
 
 #include <cstdint>
@@ -52,26 +49,3 @@ void DrawTextLines(int16_t x, int16_t y, int16_t count, const char* lines);
 // Sounds only for a keyboard event or a fresh left press, so that dragging
 // outside a modal box does not beep on every movement.
 void Beep();
-
-// ---- Saved areas -----------------------------------------------------------------------
-
-constexpr uint16_t SAVE_RESERVE_PLANE = 5200;  // a quarter of the reserve
-
-extern int16_t iLowMemoryBox;  // 1 while the low-memory question is up
-
-// Bytes one plane of the rectangle needs: rows x ((x2 - x1 + 2) / 8 + 2),
-// in 16-bit arithmetic.
-uint16_t LevelAreaPlaneBytes(const Rect* rect);
-// 1 when the screen under `rect` is saved for the current level; 0 when the
-// memory ran out: the user was asked whether to exit and the level that the
-// box was to use is given back (PopPath).
-int16_t SaveLevelArea(const Rect* rect);
-void RestoreLevelArea(const Rect* rect);
-
-// ---- Levels -------------------------------------------------------------------------------
-
-// Clears the focus, resets every control table of the current level,
-// restores the screen under its box and pops the path.
-void CloseLevel();
-// CloseLevel while iLevel > 0; the menu bar is never closed.
-void CloseAllLevels();

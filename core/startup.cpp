@@ -5,16 +5,14 @@
 #include <cstdlib>
 
 #include "app/entry.h"
-#include "controls/critbox.h"
-#include "controls/inputstring.h"
 #include "controls/boolchoice.h"
+#include "controls/critbox.h"
 #include "controls/topmenu.h"
 #include "core/dispatch.h"
+#include "core/levels.h"
 #include "core/resources.h"
 #include "files/dos.h"
 #include "files/dosfile.h"
-#include "files/scrollbar.h"
-#include "files/scrolllist.h"
 #include "files/selector.h"
 #include "gfx/display.h"
 #include "gfx/text.h"
@@ -145,19 +143,6 @@ void Initialize(const char* ega_font, int16_t ega_height, const char* vga_font,
 
     // 13. Where to return at the end.
     StoreStartDir();
-}
-
-void ResetLevels() {
-    for (int16_t level = 0; level < MAX_LEVEL_NUM; ++level) {
-        iLevel = level;
-        ResetTMLevel();
-        ResetISLevel();
-        ResetScrollBars();
-        ResetChoiceLevel();
-        ResetBoolLevel();
-        ResetScrollList();
-        ResetCaretLevel();
-    }
 }
 
 void Shutdown() {

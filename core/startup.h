@@ -37,10 +37,6 @@ void Initialize(const char* ega_font, int16_t ega_height, const char* vga_font,
                 int16_t vga_height, CursorShape* std_cursor);
 void Shutdown();
 
-// Puts the controls of every level 0 to 6 into their empty state, each with
-// iLevel set to that level (iLevel is left at the last one).
-void ResetLevels();
-
 // Initialize, the input hooks, UserStart, the main loop, RemoveInput and
 // Shutdown. Returns the exit code of a normal end (0).
 int ProgramEntry();

@@ -6,7 +6,7 @@
 
 #include "controls/msgbox.h"
 #include "controls/topmenu.h"
-#include "core/frames.h"
+#include "core/levels.h"
 #include "files/dosfile.h"
 #include "input/events.h"
 

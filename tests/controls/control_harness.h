@@ -10,9 +10,10 @@
 #include <deque>
 #include <vector>
 
-#include "controls/inputstring.h"
 #include "controls/boolchoice.h"
+#include "controls/inputstring.h"
 #include "controls/topmenu.h"
+#include "core/levels.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "gfx/display.h"
