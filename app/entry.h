@@ -1,0 +1,17 @@
+// The application's entry points: the four calls the toolkit makes into the
+// program built on it. This is the only application header that the toolkit
+// (input/ gfx/ core/ controls/ files/) includes; everything else in app/ is
+// the application's own business.
+#pragma once
+
+// Once before the main loop, after start-up: the application draws its
+// desktop and defines the menu bar.
+void UserStart();
+// For every activated menu button, with the new level pushed: runs the
+// command that the path names, or gives the level back.
+void UserCommand();
+// Every event that no control of the current level takes.
+void CanvasEvent();
+// The window's close button was pressed (taken by the main loop, never from
+// inside a box's own loop): the application asks as its own Exit does.
+void AskExit();
