@@ -502,7 +502,9 @@ void AcceptFileName() {
         if (RedefineScrollList(n)) SetFocus(FOCUS_IS, 0, 0);
         return;
     }
-    if (ChangeToPath(typed) == 1) {
+    // A text that names only a drive or directory ("a:", "sub\") is a move,
+    // not a file to look for.
+    if (ChangeToPath(typed) == 1 && n[0] != 0) {
         --iLevel;
         const int16_t r = CheckFileName(n);
         ++iLevel;
