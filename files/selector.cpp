@@ -266,9 +266,15 @@ void ShortenString(char* s, int16_t keep, int16_t max) {
     const int32_t length = static_cast<int32_t>(std::strlen(s));
     const int32_t excess = length - max;
     if (excess <= 0) return;
+    // No room for the dots: the string is cut to what fits.
+    if (max <= 3) {
+        s[max > 0 ? max : 0] = 0;
+        return;
+    }
     // keep + 3 <= max for every caller; a smaller max keeps fewer characters
-    // rather than writing past the string.
-    if (keep > max - 3) keep = I16(max > 3 ? max - 3 : 0);
+    // rather than reading past the string.
+    if (keep < 0) keep = 0;
+    if (keep > max - 3) keep = I16(max - 3);
     char* tail = s + keep + 3 + excess;
     const size_t tail_len = std::strlen(tail);
     std::memcpy(s + keep, "...", 3);

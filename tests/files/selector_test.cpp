@@ -34,6 +34,9 @@ TEST(ShortenStringTest, KeepsTheHeadAndTheTailAroundThreeDots) {
         // A head longer than the room left keeps what fits, never more.
         {"abcdefghij", 9, 8, "abcde..."},
         {"", 3, 15, ""},
+        // A width too small for the dots cuts the string.
+        {"C:\\ICONS", 3, 2, "C:"},
+        {"C:\\ICONS", 3, -5, ""},
     };
     for (const Case& c : cases) {
         char s[64];

@@ -79,6 +79,14 @@ std::vector<uint32_t> DirLine(const Picture& p, const Screen& s) {
 // A message box (x 155..483) stands out left of the load box at mid height.
 bool MessageUp(const Picture& p, const Screen& s) { return Count(p, 158, s.max_y / 2 - 4, 166, s.max_y / 2 + 4, 7) > 60; }
 
+// The tests of what the list shows or does need the list's own drawing and
+// mouse handling; until a level's list is drawn (its white field) they have
+// nothing to look at or click on.
+bool ListDrawn(const Picture& p, const Screen& s) {
+    const LoadBox b(s.fh);
+    return Count(p, LoadBox::LIST_X, b.list_y, LoadBox::LIST_X + 111, b.list_y + 7 * s.fh - 1, 15) > 1000;
+}
+
 const std::string OPEN_LOAD = "click 20 10\nwait 1\nkey Enter\nwait 1\n";
 
 class SelectorScenario : public ::testing::TestWithParam<Screen> {
@@ -202,18 +210,17 @@ TEST_P(SelectorScenario, ACyrillicNameIsTypedFoundAndTheBoxCloses) {
     const LoadBox b(s.fh);
     // Typed in code page 866: the letters show in the field.
     EXPECT_GT(Count(run.Shot("typed.png"), LoadBox::FIELD_X, b.field_y, LoadBox::FIELD_X + 64, b.field_y + s.fh - 1, 0), 60);
+    // The list shows the name as the field does: the same code page 866
+    // glyphs, black on white, on line 0 (the only matching file).
+    const Picture typed = run.Shot("typed.png");
+    if (ListDrawn(typed, s)) {
+        EXPECT_EQ(Area(typed, LoadBox::LIST_X, b.list_y, LoadBox::LIST_X + 63, b.list_y + s.fh - 1),
+                  Area(typed, LoadBox::FIELD_X, b.field_y, LoadBox::FIELD_X + 63, b.field_y + s.fh - 1));
+    }
     // Found: the load box is gone, its frame with it.
     const Picture loaded = run.Shot("loaded.png");
     EXPECT_NE(loaded.At(LoadBox::X, b.y0 + 100), Colour(0));
     EXPECT_NE(loaded.At(LoadBox::RIGHT, b.y0 + 100), Colour(0));
-}
-
-// Entering a subdirectory from the list needs the list's own drawing and
-// mouse handling; until a level's list is drawn (its white field) the test
-// has nothing to click on.
-bool ListDrawn(const Picture& p, const Screen& s) {
-    const LoadBox b(s.fh);
-    return Count(p, LoadBox::LIST_X, b.list_y, LoadBox::LIST_X + 111, b.list_y + 7 * s.fh - 1, 15) > 1000;
 }
 
 TEST_P(SelectorScenario, ASubdirectoryIsEnteredByDoubleClickAndByEnter) {
