@@ -71,6 +71,23 @@ TEST_F(SelectorTest, TheButtonsAnswerToTheMouse) {
     }
 }
 
+TEST_F(SelectorTest, TheBoxNeedsNoMemoryOfItsOwn) {
+    Start();
+    std::vector<void*> taken;
+    for (void* b = AllocBlock(1024); b != nullptr; b = AllocBlock(1024)) taken.push_back(b);
+    while (void* b = AllocBlock(16)) taken.push_back(b);
+    ClearFocus();  // the box takes the focus away first
+    const test::Screen before = test::Snapshot();
+    host.keys = {KEY_TAB, KEY_ENTER};
+    EXPECT_EQ(ChangeToPath("a:"), 0);
+    EXPECT_EQ(test::Snapshot(), before);  // given back from the reserve
+    ASSERT_EQ(host.pictures.size(), 2u);
+    EXPECT_TRUE(Shows(host.pictures[0], test::CRIT_TEXT_X, test::CRIT_TEXT_Y, "Disk Error on Drive A:"));
+    EXPECT_EQ(iCriticalBox, 0);
+    EXPECT_EQ(DosCurrentDisk(), 2);
+    for (void* b : taken) FreeBlock(b);
+}
+
 TEST_F(SelectorTest, ANonDiskErrorIsReportedAndIgnored) {
     Start();
     iCritErrorAX = static_cast<int16_t>(0x8000);
