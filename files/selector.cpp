@@ -92,10 +92,11 @@ bool TookDriveFault() {
     return true;
 }
 
-// Touches the drive of `prefix` (a drive and directory, possibly empty) with
-// a probe that opens nothing, so that a drive fault reaches the
-// critical-error box now rather than in the middle of a listing. True when
-// the box was shown.
+// Touches the drive of `prefix` (a drive and directory, possibly empty) by
+// opening a pattern, which never opens a file, so that a drive fault reaches
+// the critical-error box now rather than in the middle of a listing. True
+// when the drive failed and the box was answered "ignore"; a fault answered
+// "retry" until the drive was ready is no fault.
 bool ProbeDrive(const char* prefix) {
     char probe[PATH_SIZE * 2];
     CopyText(probe, prefix, sizeof probe);
@@ -103,7 +104,6 @@ bool ProbeDrive(const char* prefix) {
     iCriticalBox = 0;
     const int16_t handle = DosOpen(probe);
     if (handle >= 0) DosClose(handle);
-    // Retry answered until the drive was ready counts as no fault.
     return TookDriveFault() && iCritErrorAnswer == 0;
 }
 
