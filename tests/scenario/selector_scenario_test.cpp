@@ -122,6 +122,36 @@ TEST_P(SelectorScenario, TheLoadBoxOpensWithTheMaskSelectedAndOkAsDefault) {
     EXPECT_NE(q.At(300, b.y0 + 100), q.At(301, b.y0 + 100));
 }
 
+// Each list line is compared with the same text typed into the field, which
+// sits at the list's x: both are black on white in the system font.
+TEST_P(SelectorScenario, TheListShowsFilesThenDirectoriesThenDrives) {
+    const Screen s = GetParam();
+    run.WriteFile("b.ico", "b");
+    run.WriteFile("a.ico", "a");
+    run.WriteFile("x.bmp", "x");
+    run.MakeDir("sub");
+    run.MakeDir(".hid");
+    const std::vector<std::string> lines = {"a.ico", "b.ico", "[sub]", "[-a:-]", "[-c:-]"};
+    std::string script = OPEN_LOAD + "shot list.png\n";
+    for (size_t i = 0; i < lines.size(); ++i) {
+        script += "type " + lines[i] + "\nshot line" + std::to_string(i) + ".png\n";
+        for (size_t k = 0; k < lines[i].size(); ++k) script += "key Backspace\n";
+    }
+    const RunResult r = run.Run(script);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const Picture list = run.Shot("list.png");
+    if (!ListDrawn(list, s)) GTEST_SKIP() << "the list is not drawn on this build";
+    const LoadBox b(s.fh);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Picture typed = run.Shot("line" + std::to_string(i) + ".png");
+        const int w = 8 * static_cast<int>(lines[i].size());
+        const int y = b.list_y + static_cast<int>(i) * s.fh;
+        EXPECT_EQ(Area(list, LoadBox::LIST_X, y, LoadBox::LIST_X + w - 1, y + s.fh - 1),
+                  Area(typed, LoadBox::FIELD_X, b.field_y, LoadBox::FIELD_X + w - 1, b.field_y + s.fh - 1))
+            << lines[i];
+    }
+}
+
 TEST_P(SelectorScenario, TypedDirectoryMissingFileAndMask) {
     const Screen s = GetParam();
     run.MakeDir("sub");
