@@ -426,6 +426,7 @@ void PressOk() {
 
 int16_t ActivateSLItem() {
     const bool keyboard = iIsMouse[0] == 0;
+    if (iActiveLine < 0) return 0;  // the list has no highlighted line
     if (iActiveLine > iLastItem) {
         Beep();
         return 1;
