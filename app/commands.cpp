@@ -5,13 +5,18 @@
 
 #include <cstring>
 
+#include "app/document.h"
+#include "controls/filebox.h"
+#include "controls/inputstring.h"
 #include "controls/msgbox.h"
 #include "controls/topmenu.h"
+#include "core/dispatch.h"
 #include "core/frames.h"
 #include "core/int16.h"
 #include "core/levels.h"
 #include "core/startup.h"
 #include "files/dosfile.h"
+#include "files/selector.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
 #include "input/events.h"
@@ -128,6 +133,22 @@ void Clear() {
     PopPath();
     CloseAllLevels();
 }
+void LoadBox() { LoadFileNameBox(170, I16(5 * iSystemFontHeight), "*.ico"); }
+void SaveAsBox() { SaveFileNameBox(170, I16(7 * iSystemFontHeight), "Save file as : ", FileName); }
+// A saved document closes the box; a refused name leaves it open with the
+// document's name back in the field, marked for retyping.
+void SaveAsOk() {
+    PopPath();
+    // TEMPORARY: the canvas is redrawn here once DrawCanvas exists; until
+    // then the screen restored under the boxes shows it.
+    if (SaveIcon()) {
+        CloseAllLevels();
+        return;
+    }
+    iCurIS = 0;
+    RedefineIS(FileName);
+    SetFocus(FOCUS_IS, 1, 0);
+}
 // The commands whose boxes are still to come give their level back.
 void GiveBack() { PopPath(); }
 
@@ -139,12 +160,12 @@ struct Command {
 
 constexpr Command COMMANDS[] = {
     {1, {0}, FilePullDown},
-    {2, {0, 0}, GiveBack},     // Load
-    {3, {0, 0, 0}, GiveBack},  // Load, Ok
+    {2, {0, 0}, LoadBox},
+    {3, {0, 0, 0}, AcceptFileName},
     {2, {0, 1}, GiveBack},     // New
     {3, {0, 1, 0}, GiveBack},  // New, Ok
-    {2, {0, 2}, GiveBack},     // Save As...
-    {3, {0, 2, 0}, GiveBack},  // Save As, Ok
+    {2, {0, 2}, SaveAsBox},
+    {3, {0, 2, 0}, SaveAsOk},
     {2, {0, 3}, About},
     {2, {0, 4}, Exit},
     {1, {1}, EditPullDown},

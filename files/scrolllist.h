@@ -57,6 +57,12 @@ extern int16_t iSLHeld[];
 // Highlighted line of the view, 0..iView-1, or -1 for none.
 extern int16_t iActiveLine;
 
+// Builds the list of `mask` (BuildFileList) and draws it with `iView` lines at
+// (x, y) beside scroll bar 0 of the current level: 1, or 0 when building failed.
+int16_t DefineScrollList(int16_t x, int16_t y, const char* mask, int16_t iView);
+// DefineScrollList at the place and view it was last given, with a new mask.
+int16_t RedefineScrollList(const char* mask);
+
 // Start state of the current level: no list, no active line.
 void ResetScrollList();
 // 1 when the list took the current event, else 0.

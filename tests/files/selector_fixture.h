@@ -1,0 +1,224 @@
+// A machine for the file selector's tests: a VGA in mode 18 with the ROM's
+// 8 x 16 font, drives mapped to temporary directories, the menu bar on level
+// 0, and a host that answers the boxes. While a message, ask or
+// critical-error box waits for input, the host takes a picture of the screen
+// and types the next planned key; otherwise it lets a timer tick pass (so
+// that the double-click test's waits end) after the planned mouse reports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "controls/critbox.h"
+#include "controls/filebox.h"
+#include "controls/inputstring.h"
+#include "controls/topmenu.h"
+#include "core/dispatch.h"
+#include "core/frames.h"
+#include "core/resources.h"
+#include "core/startup.h"
+#include "files/dos.h"
+#include "files/dosfile.h"
+#include "files/scrolllist.h"
+#include "files/selector.h"
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
+#include "input/events.h"
+#include "input/hooks.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "machine/vga.h"
+#include "tests/machine/temp_drive.h"
+
+namespace test {
+
+constexpr int SCREEN_W = 640, SCREEN_H = 480;
+using Screen = std::vector<uint8_t>;
+
+inline Screen Snapshot() {
+    Screen colours;
+    colours.reserve(SCREEN_W * SCREEN_H);
+    for (int y = 0; y < SCREEN_H; ++y)
+        for (int x = 0; x < SCREEN_W; ++x) colours.push_back(machine::vga::PixelColor(x, y));
+    return colours;
+}
+
+struct MousePlan {
+    uint16_t mask, buttons;
+    int16_t x, y;
+};
+
+class BoxHost : public machine::Host {
+public:
+    std::deque<uint16_t> keys;      // typed while a box is up
+    std::deque<MousePlan> mouse;    // delivered first, one a look
+    std::vector<Screen> pictures;   // the screen before each planned key
+    int beeps = 0;
+    int stuck = 0;                  // boxes answered for want of a planned key
+    int idle = 0;
+    // Called once, at the first look while a box is up (e.g. to map a drive).
+    void (*on_box)() = nullptr;
+
+    void Poll() override {
+        if (!mouse.empty()) {
+            const MousePlan m = mouse.front();
+            mouse.pop_front();
+            machine::RaiseMouse(m.mask, m.buttons, m.x, m.y);
+            return;
+        }
+        if (iModalBox || iCriticalBox) {
+            if (on_box != nullptr) {
+                auto f = on_box;
+                on_box = nullptr;
+                f();
+            }
+            if (!keys.empty()) {
+                pictures.push_back(Snapshot());
+                machine::RaiseKeystroke(keys.front());
+                keys.pop_front();
+                return;
+            }
+            if (++idle > 5000) {
+                idle = 0;
+                ++stuck;
+                machine::RaiseKeystroke(KEY_ENTER);
+                return;
+            }
+        }
+        machine::RaiseTimerTick();
+    }
+    void Sound(const machine::speaker::Tone*, std::size_t) override { ++beeps; }
+};
+
+class SelectorTest : public ::testing::Test {
+protected:
+    BoxHost host;
+    TempDrive c;
+    TempDrive extra;  // E: when mapped, or the directory behind A:
+
+    // Maps C: (and `more` letters: index to host directory) and starts the
+    // machine as start-up leaves it, with the menu bar on level 0.
+    void Start(const std::vector<std::pair<int, std::string>>& more = {}) {
+        machine::Settings settings;
+        settings.adapter = machine::AdapterKind::Vga;
+        settings.drives[2] = c.path();
+        for (const auto& [letter, dir] : more) settings.drives[letter] = dir;
+        machine::Reset(settings);
+        machine::SetHost(&host);
+        SetGraphicsMode(VGA_GRAPHICS_MODE);
+        SetFillMode(0);
+        SetRasterOp(RASTER_REPLACE);
+        SetFont(GetRomFont(ROM_FONT_8X16));
+        SetFontMetrics(16, 0, 16);
+        iSystemFontHeight = 16;
+        iSystemFontWidth = 8;
+        iMaxY = 479;
+        for (int i = 0; i < EVENT_HISTORY; ++i) {
+            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
+            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
+        }
+        iPending = 0;
+        InstallInput();
+        SetCriticalErrorHandler(CriticalErrorBox);
+        iTicks = 0;
+        lCaretLastBlink = 0;
+        // The items of an earlier machine are gone with its memory.
+        pCurItem = nullptr;
+        iLastItem = -1;
+        for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLHeld[l] = 0;
+        ResetLevels();
+        ResetPath();
+        iLevel = 0;
+        iModalBox = 0;
+        iCriticalBox = 0;
+        iNameWasDir = 0;
+        pStdCursor = &StdCursor;
+        iCurIS = 0;
+        iISSelEnd = IS_NO_SELECTION;
+        iISCursor = 0;
+        SaveReserve = static_cast<uint8_t*>(AllocBlock(SAVE_RESERVE_SIZE));
+        SetColor(15);
+        FillBar(0, 0, 639, 479);
+        DefineTopMenu(0, 1, 2, 3);
+    }
+    void TearDown() override {
+        RemoveInput();
+        machine::SetHost(nullptr);
+        SetCriticalErrorHandler(nullptr);
+    }
+
+    // One keystroke through the dispatch chain, as the main loop hands it on.
+    void Dispatch(uint16_t key) {
+        machine::RaiseKeystroke(key);
+        ASSERT_EQ(TakeEvent(), 1);
+        DispatchEvent();
+        MarkEventHandled();
+    }
+    // File, Load: the load box on level 2.
+    void OpenLoadBox() {
+        Dispatch(KEY_ENTER);  // " Файл "
+        Dispatch(KEY_ENTER);  // " Load       "
+        ASSERT_EQ(iLevel, 2);
+        ASSERT_EQ(iSLDefined[2], 1);
+    }
+    // Types `text` over the field and presses Ok with Enter.
+    void TypeAndOk(const char* text) {
+        iCurIS = 0;
+        RedefineIS(text);
+        Dispatch(KEY_ENTER);
+    }
+
+    static std::string CurrentPath() {
+        char path[PATH_SIZE];
+        GetCurrentPath(path, sizeof path);
+        return path;
+    }
+    static std::vector<std::string> ListTexts() {
+        std::vector<std::string> texts;
+        for (int16_t i = 0; i <= iLastItem; ++i) texts.emplace_back(MoveToSLItem(i)->text);
+        return texts;
+    }
+
+    // True when `picture` shows `text` at (x, y) as DrawText draws it in
+    // `ink` on `paper` (the text is drawn on the live screen to compare).
+    static bool Shows(const Screen& picture, int16_t x, int16_t y, const char* text, uint8_t ink = 0,
+                      uint8_t paper = 7) {
+        SetTextColors(ink, paper);
+        DrawText(text, x, y);
+        const int w = 8 * static_cast<int>(std::strlen(text));
+        for (int row = y; row < y + 16; ++row)
+            for (int col = x; col < x + w; ++col)
+                if (picture[static_cast<size_t>(row) * SCREEN_W + col] != machine::vga::PixelColor(col, row))
+                    return false;
+        return true;
+    }
+    // True when `picture` shows a message box whose first line is the start
+    // of `text` as the box wraps it (at most two lines, broken at a blank).
+    static bool ShowsMessage(const Screen& picture, const std::string& text) {
+        constexpr int WIDTH = 35;
+        std::string first = text;
+        int lines = 1;
+        if (text.size() > WIDTH) {
+            first = text.substr(0, text.rfind(' ', WIDTH));
+            lines = 2;
+        }
+        // The panel is centred: height m + 16 lines + 16 + 2m + 3 with m 12.
+        const int height = 12 + 16 * lines + 16 + 24 + 3;
+        const int16_t y = static_cast<int16_t>(239 - height / 2 + 12);
+        return Shows(picture, 179, y, first.c_str());
+    }
+};
+
+// The critical-error box's drive line and its buttons' row.
+constexpr int16_t CRIT_TEXT_X = 256, CRIT_TEXT_Y = 207;
+
+}  // namespace test
