@@ -6,9 +6,8 @@
 
 #include <cstdint>
 
-// Reads the document from `path` and draws its canvas: 1, or 0 after the
-// message saying why (the current document then stays as it was).
-int16_t LoadIcon(const char* path);
+#include "app/entry.h"  // LoadIcon
+
 // Saves the document under the name in input string 0: 1, or 0 after the
 // message saying why.
 int16_t SaveIcon();

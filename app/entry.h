@@ -1,8 +1,10 @@
-// The application's entry points: the four calls the toolkit makes into the
+// The application's entry points: the five calls the toolkit makes into the
 // program built on it. This is the only application header that the toolkit
 // (input/ gfx/ core/ controls/ files/) includes; everything else in app/ is
 // the application's own business.
 #pragma once
+
+#include <cstdint>
 
 // Once before the main loop, after start-up: the application draws its
 // desktop and defines the menu bar.
@@ -15,3 +17,6 @@ void CanvasEvent();
 // The window's close button was pressed (taken by the main loop, never from
 // inside a box's own loop): the application asks as its own Exit does.
 void AskExit();
+// The load box's Ok named an existing file, its directory is current and the
+// box is closed: the application reads it. 1 on success, 0 after a message.
+int16_t LoadIcon(const char* path);

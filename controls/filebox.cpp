@@ -9,6 +9,7 @@
 #include "core/dispatch.h"
 #include "core/frames.h"
 #include "core/int16.h"
+#include "core/levels.h"
 #include "core/startup.h"
 #include "files/scrolllist.h"
 #include "files/selector.h"

@@ -6,8 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/commands.h"
-#include "app/document.h"
+#include "app/entry.h"
 #include "controls/critbox.h"
 #include "controls/filebox.h"
 #include "controls/inputstring.h"
@@ -16,6 +15,7 @@
 #include "core/dispatch.h"
 #include "core/frames.h"
 #include "core/int16.h"
+#include "core/levels.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "files/dos.h"

@@ -23,6 +23,7 @@
 #include "controls/topmenu.h"
 #include "core/dispatch.h"
 #include "core/frames.h"
+#include "core/levels.h"
 #include "core/resources.h"
 #include "core/startup.h"
 #include "files/dos.h"
