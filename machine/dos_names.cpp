@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -142,6 +143,8 @@ struct Stamps {
     bool operator==(const Stamps&) const = default;
 };
 
+using Names = std::unordered_set<std::string>;
+
 struct DirCache {
     bool listed = false;    // entries hold a listing taken at `stamps`
     Stamps stamps;
@@ -150,8 +153,11 @@ struct DirCache {
     // Every host name ever seen here and its DOS name, and every alias ever
     // made here: a name keeps its DOS name for the run, and an alias is never
     // handed to a second file.
-    std::map<std::string, std::string> dos_of_host;
-    std::set<std::string> aliases_made;
+    std::unordered_map<std::string, std::string> dos_of_host;
+    std::unordered_set<std::string> aliases_made;
+    // The next number to try for each alias stem (base and extension), so
+    // that a folder of thousands of like names is named in linear time.
+    std::map<std::string, int> next_alias_number;
 };
 std::map<std::string, DirCache> g_dirs;  // by host directory path
 
@@ -176,8 +182,7 @@ bool ReadStamps(const std::string& host_dir, Stamps* stamps) {
 // The alias of a host name that is not a valid 8.3 name: up to six characters
 // of its base, "~N", up to three of its last extension; N counts up until the
 // name is free in its directory. Bytes that are not UTF-8 become '_'.
-std::string MakeAlias(const std::string& host_name, const DirCache& cache,
-                      const std::set<std::string>& taken) {
+std::string MakeAlias(const std::string& host_name, DirCache& cache, const Names& taken) {
     std::string cleaned;  // code page 866, invalid characters as '_', dots kept
     for (std::size_t i = 0; i < host_name.size();) {
         const uint32_t cp = codepage::DecodeUtf8(host_name, &i);
@@ -200,11 +205,18 @@ std::string MakeAlias(const std::string& host_name, const DirCache& cache,
     std::string base = cleaned.substr(0, dot);
     base.erase(std::remove(base.begin(), base.end(), '.'), base.end());
     if (base.empty()) base = "_";
-    for (int n = 1; n < 10000000; ++n) {
+    base = base.substr(0, 7);
+    // Numbers below the stem's next one were given or found taken before;
+    // skipping them keeps every name unique and costs only the numbers.
+    int& next = cache.next_alias_number[base + "." + ext];
+    for (int n = std::max(next, 1); n < 10000000; ++n) {
         std::string tail = "~" + std::to_string(n);
         std::string name = base.substr(0, 8 - tail.size()) + tail;
         if (!ext.empty()) name += "." + ext;
-        if (!taken.count(name) && !cache.aliases_made.count(name)) return name;
+        if (!taken.count(name) && !cache.aliases_made.count(name)) {
+            next = n + 1;
+            return name;
+        }
     }
     return "_~0";
 }
@@ -215,7 +227,7 @@ std::string MakeAlias(const std::string& host_name, const DirCache& cache,
 // the name it had before in this run when that is free, else a new alias.
 // A host file named like a device could never be opened by that name, so it
 // is given an alias too.
-std::string NameNewcomer(const std::string& host_name, DirCache& cache, const std::set<std::string>& taken,
+std::string NameNewcomer(const std::string& host_name, DirCache& cache, const Names& taken,
                          bool own_names_only) {
     std::string cp;
     const bool valid = ToCodePage866(host_name, &cp) && IsValidDosName(cp, false) && !IsDeviceName(cp);
@@ -266,10 +278,10 @@ void Relist(const std::string& host_dir, DirCache& cache) {
     closedir(dir);
     std::sort(found.begin(), found.end());
 
-    std::map<std::string, const CachedEntry*> before;
+    std::unordered_map<std::string, const CachedEntry*> before;
     for (const CachedEntry& e : cache.entries) before[e.host_name] = &e;
     std::vector<CachedEntry> entries(found.size());
-    std::set<std::string> taken;
+    Names taken;
     for (std::size_t k = 0; k < found.size(); ++k) {
         entries[k].host_name = found[k].first;
         entries[k].kind = found[k].second;
@@ -421,7 +433,7 @@ void NoteHostChange(const std::string& host_dir, const std::string& host_name) {
     struct stat info {};
     const std::string path = host_dir + "/" + host_name;
     if (lstat(path.c_str(), &info) == 0) {
-        std::set<std::string> taken;
+        Names taken;
         for (const CachedEntry& e : cache.entries) taken.insert(e.dos_name);
         CachedEntry e;
         e.host_name = host_name;
