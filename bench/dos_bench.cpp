@@ -1,6 +1,7 @@
 // Speed of the stand-in DOS in a big folder: the program's start in a folder
 // of 20,000 icons beside its start in an empty one (the ratio is what a user
-// feels), and one open plus one find-first once the folder is known.
+// feels), one open plus one find-first once the folder is known, and a whole
+// search of it.
 //
 // The folders are made once per process under /tmp and are left alone for a
 // few seconds before timing starts, as a user's folder is: a directory that
@@ -157,5 +158,21 @@ void BM_OpenAndFindFirst(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenAndFindFirst)->Arg(BIG_FOLDER)->Unit(benchmark::kMicrosecond);
+
+// A whole search of the folder, as the file list makes it: every entry's
+// size, time and attributes come from the host at that moment.
+void BM_FindAll(benchmark::State& state) {
+    machine::Reset(FolderSettings(Folder(static_cast<int>(state.range(0)))));
+    machine::dos::FindRecord record{};
+    machine::dos::SetTransferAddress(&record);
+    int64_t found = 0;
+    for (auto _ : state) {
+        for (machine::dos::Result r = machine::dos::FindFirst("*.ICO", machine::dos::ATTR_READ_ONLY); !r.carry;
+             r = machine::dos::FindNext())
+            ++found;
+    }
+    state.SetItemsProcessed(found);
+}
+BENCHMARK(BM_FindAll)->Arg(BIG_FOLDER)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -150,9 +150,10 @@ struct DirCache {
     Stamps stamps;
     int64_t listed_at_ns = 0;  // the clock when that listing began
     std::vector<CachedEntry> entries;  // sorted by dos_name, unique
-    // Every host name ever seen here and its DOS name, and every alias ever
-    // made here: a name keeps its DOS name for the run, and an alias is never
-    // handed to a second file.
+    // Every host name ever seen here and the DOS name it had (taken again
+    // when the name comes back and that DOS name is free), and every alias
+    // ever made here (never handed to a second file). A file that stays
+    // keeps its DOS name for the run.
     std::unordered_map<std::string, std::string> dos_of_host;
     std::unordered_set<std::string> aliases_made;
     // The next number to try for each alias stem (base and extension), so
