@@ -335,18 +335,22 @@ bool InsideRoot(const std::string& path, const std::string& root) {
     return real == real_root || real.compare(0, real_root.size() + 1, real_root + "/") == 0;
 }
 
-// Settles an entry of unknown kind: a symbolic link is shown only when it
-// stays inside the drive, and then as what it points to.
+// Settles an entry of unknown kind: a symbolic link is shown only while it
+// stays inside the drive, and then as what it points to. A link is checked
+// at every look, never kept: what it points to can move outside the drive
+// without its own directory changing.
 Kind Resolve(const std::string& host_dir, const std::string& root, CachedEntry& e) {
     if (e.kind != Kind::Unknown) return e.kind;
     const std::string path = host_dir + "/" + e.host_name;
     struct stat link_info {};
     struct stat info {};
-    if (lstat(path.c_str(), &link_info) != 0) return Kind::Left;  // gone: not kept, listed again later
-    if (S_ISLNK(link_info.st_mode) && !InsideRoot(path, root)) return e.kind = Kind::Left;
+    if (lstat(path.c_str(), &link_info) != 0) return Kind::Left;  // gone: listed again later
+    const bool link = S_ISLNK(link_info.st_mode);
+    if (link && !InsideRoot(path, root)) return Kind::Left;
     if (stat(path.c_str(), &info) != 0) return Kind::Left;
-    e.kind = S_ISDIR(info.st_mode) ? Kind::Directory : S_ISREG(info.st_mode) ? Kind::File : Kind::Left;
-    return e.kind;
+    const Kind kind = S_ISDIR(info.st_mode) ? Kind::Directory : S_ISREG(info.st_mode) ? Kind::File : Kind::Left;
+    if (!link) e.kind = kind;
+    return kind;
 }
 
 uint8_t KindAttribute(Kind kind, const std::string& host_name) {

@@ -500,17 +500,33 @@ TEST_F(DosTest, SearchSurvivesChangesBetweenSteps) {
 }
 
 // A listing old enough to be trusted is kept until the directory's stamps
-// move; then the change is seen as well.
+// move; then the change is seen as well. A symbolic link in a kept listing
+// is checked at every look: what it points to can leave the drive while its
+// own directory stays as it was.
 TEST_F(DosTest, KeptListingSeesLaterHostChanges) {
     c_.Put("first.ico", "1");
     c_.Put("gone.ico", "g");
+    c_.Put("sub/x/in.txt", "inside");
+    std::filesystem::create_directory_symlink(c_.Host("sub/x"), c_.Host("hop"));
+    std::string outside = c_.path() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "/in.txt") << "secret";
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // past the time stamps' doubt
     EXPECT_EQ(Find("*.ico", 0), (std::vector<Found>{{"FIRST.ICO", 0}, {"GONE.ICO", 0}}));
     EXPECT_EQ(Find("*.ico", 0), (std::vector<Found>{{"FIRST.ICO", 0}, {"GONE.ICO", 0}}));
+    EXPECT_EQ(ReadAll("hop\\in.txt"), "inside");
+    EXPECT_EQ(Find("h*.*", 0x10), (std::vector<Found>{{"HOP", 0x10}}));
+
+    std::filesystem::remove_all(c_.Host("sub/x"));
+    std::filesystem::create_directory_symlink(outside, c_.Host("sub/x"));
+    EXPECT_EQ(ReadAll("hop\\in.txt"), "<error 3>");
+    EXPECT_EQ(Find("h*.*", 0x10), std::vector<Found>{});
+
     c_.Put("second.ico", "2");
     std::filesystem::rename(c_.Host("gone.ico"), c_.Host("moved.ico"));
     EXPECT_EQ(Find("*.ico", 0), (std::vector<Found>{{"FIRST.ICO", 0}, {"MOVED.ICO", 0}, {"SECOND.ICO", 0}}));
     EXPECT_EQ(ReadAll("second.ico"), "2");
+    std::filesystem::remove_all(outside);
 }
 
 // A mapped drive whose directory went away, or was replaced by a file, is a
