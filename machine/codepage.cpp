@@ -46,6 +46,10 @@ uint32_t DecodeUtf8(const char* text, std::size_t size, std::size_t* pos) {
         return BAD_UTF8;
     }
     constexpr uint8_t LEAD_BITS[4] = {0x7F, 0x1F, 0x0F, 0x07};
+    // The smallest code point each length may carry: a longer form of a
+    // smaller one (C0 AF for '/') would let a name hide a character it does
+    // not show, so it is as broken as a cut-off sequence.
+    constexpr uint32_t SMALLEST[4] = {0, 0x80, 0x800, 0x10000};
     uint32_t cp = lead & LEAD_BITS[extra];
     for (int i = 1; i <= extra; ++i) {
         if (*pos + i >= size || (byte(*pos + i) & 0xC0) != 0x80) {
@@ -53,6 +57,11 @@ uint32_t DecodeUtf8(const char* text, std::size_t size, std::size_t* pos) {
             return BAD_UTF8;
         }
         cp = cp << 6 | (byte(*pos + i) & 0x3F);
+    }
+    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    if (cp < SMALLEST[extra] || surrogate || cp > MAX_CODE_POINT) {
+        ++*pos;
+        return BAD_UTF8;
     }
     *pos += extra + 1;
     return cp;

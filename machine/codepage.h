@@ -18,8 +18,12 @@ uint32_t ToUnicode(uint8_t byte);
 int FromUnicode(uint32_t code_point);
 
 // Decodes one UTF-8 character at text[*pos] and moves past it. A broken or
-// cut-off sequence gives BAD_UTF8 and moves one byte on.
+// cut-off sequence, an overlong form (a character written in more bytes than
+// it needs), a surrogate (D800h..DFFFh) or a code point past MAX_CODE_POINT
+// gives BAD_UTF8 and moves one byte on: a text never decodes to a character
+// it does not plainly hold.
 constexpr uint32_t BAD_UTF8 = 0xFFFFFFFF;
+constexpr uint32_t MAX_CODE_POINT = 0x10FFFF;
 uint32_t DecodeUtf8(const char* text, std::size_t size, std::size_t* pos);
 inline uint32_t DecodeUtf8(const std::string& text, std::size_t* pos) {
     return DecodeUtf8(text.data(), text.size(), pos);

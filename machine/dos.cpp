@@ -53,9 +53,15 @@ struct Handle {
     uint16_t info = 0;
 };
 
+// A directory search in progress. Where it stands is kept in the caller's
+// record (see StoreSearch), as DOS keeps it, so the slot holds only what
+// the search looks for.
 struct Search {
     uint32_t id = 0;
-    std::vector<DirEntry> entries;
+    std::string host_dir;
+    uint8_t drive = 0;
+    std::string pattern;  // padded 11-byte form
+    uint8_t attributes = 0;
 };
 
 struct State {
@@ -94,14 +100,21 @@ bool DriveExists(uint8_t drive) {
     return IsDisketteDrive(drive) || !g.drive_dirs[drive].empty();
 }
 
+// A drive can be used while its root is a directory the user may list and
+// enter.
+bool DriveReady(uint8_t drive) {
+    const std::string& root = g.drive_dirs[drive];
+    return IsDirectory(root) && access(root.c_str(), R_OK | X_OK) == 0;
+}
+
 // Touches a drive as DOS does before using it. A diskette drive without a
-// diskette (no mapping, or a missing directory) raises interrupt 24h until
-// the routine stops answering Retry. Returns 0 or a DOS error code.
+// diskette (no mapping, or a missing directory), or any drive whose directory
+// went away or can no longer be read, raises interrupt 24h until the routine
+// stops answering Retry. Returns 0 or a DOS error code.
 uint16_t AccessDrive(uint8_t drive) {
     if (!DriveExists(drive)) return ERROR_INVALID_DRIVE;
-    if (!IsDisketteDrive(drive)) return 0;
     for (;;) {
-        if (IsDirectory(g.drive_dirs[drive])) return 0;
+        if (DriveReady(drive)) return 0;
         InterruptHandler handler = GetVectorEntry(CRITICAL_ERROR_VECTOR);
         if (!handler) return ERROR_NOT_READY;
         regs.ax = static_cast<uint16_t>((CRITICAL_FLAGS_READ << 8) | drive);
@@ -282,7 +295,9 @@ Result Create(const char* path, uint16_t attribute) {
         fd = open((dir + "/" + e.host_name).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     } else {
         mode_t mode = (attribute & ATTR_READ_ONLY) ? 0444 : 0666;
-        fd = open((dir + "/" + codepage::FromCodePage866(dp.last)).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        const std::string host_name = codepage::FromCodePage866(dp.last);
+        fd = open((dir + "/" + host_name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0) internal::NoteHostChange(dir, host_name);
     }
     if (fd < 0) return Fail(errno == ENOSPC || errno == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED);
     return NewHandle(HandleKind::File, fd, ACCESS_READ_WRITE, drive);
@@ -468,22 +483,52 @@ FindRecord* GetTransferAddress() { return g.transfer; }
 namespace {
 
 // The search keeps its slot and its place in the record's reserved bytes, as
-// DOS keeps its own in the same place.
-void StoreSearch(FindRecord* r, uint32_t id, uint32_t next) {
+// DOS keeps its own in the same place: the slot's id, the number of "." and
+// ".." entries still to come, and the DOS name returned last (the search goes
+// on after it in name order, so a listing made again in between loses and
+// repeats nothing).
+constexpr int PLACE_DOTS = 4;
+constexpr int PLACE_NAME = 5;
+constexpr int PLACE_NAME_BYTES = 12;  // the longest 8.3 name, no terminator
+static_assert(PLACE_NAME + PLACE_NAME_BYTES <= static_cast<int>(sizeof(FindRecord::reserved)));
+
+void StoreSearch(FindRecord* r, uint32_t id, uint8_t dots_left, const std::string& last) {
+    std::memset(r->reserved, 0, sizeof r->reserved);
     std::memcpy(r->reserved, &id, sizeof id);
-    std::memcpy(r->reserved + 4, &next, sizeof next);
+    r->reserved[PLACE_DOTS] = dots_left;
+    std::memcpy(r->reserved + PLACE_NAME, last.data(), std::min<std::size_t>(last.size(), PLACE_NAME_BYTES));
 }
 
-Result FillNext(FindRecord* r, Search& s, uint32_t next) {
-    if (next >= s.entries.size()) return Fail(ERROR_NO_MORE_FILES);
-    const DirEntry& e = s.entries[next];
+void FillRecord(FindRecord* r, const DirEntry& e) {
     r->attribute = e.attribute;
     r->time = e.time;
     r->date = e.date;
     r->size = e.size;
     std::memset(r->name, 0, sizeof r->name);
     std::memcpy(r->name, e.dos_name.data(), std::min<std::size_t>(e.dos_name.size(), sizeof r->name - 1));
-    StoreSearch(r, s.id, next + 1);
+}
+
+// The next entry of a search: "." and ".." while any are left (below a
+// drive's root, when the pattern and attributes take them), then the
+// directory's entries after `last`.
+Result FillNext(FindRecord* r, const Search& s, uint8_t dots_left, const std::string& last, bool first) {
+    static const char* const DOTS[2] = {"..", "."};
+    while (dots_left > 0) {
+        DirEntry dot;
+        dot.dos_name = DOTS[--dots_left];
+        dot.attribute = ATTR_DIRECTORY;
+        if (!(s.attributes & ATTR_DIRECTORY) || !internal::MatchesPadded(s.pattern, internal::PaddedForm(dot.dos_name)))
+            continue;
+        FillRecord(r, dot);
+        StoreSearch(r, s.id, dots_left, "");
+        return Ok();
+    }
+    DirEntry e;
+    if (!internal::FindEntry(s.host_dir, g.drive_dirs[s.drive], s.pattern, static_cast<uint8_t>(s.attributes), last,
+                             first, &e))
+        return Fail(ERROR_NO_MORE_FILES);
+    FillRecord(r, e);
+    StoreSearch(r, s.id, 0, e.dos_name);
     return Ok();
 }
 
@@ -499,40 +544,26 @@ Result FindFirst(const char* pattern, uint16_t attributes) {
     if (HostDirectory(drive, dp.dirs, &dir)) return Fail(ERROR_PATH_NOT_FOUND);
     if (dp.last.empty()) return Fail(ERROR_NO_MORE_FILES);
 
-    std::vector<DirEntry> all;
-    if (!dp.dirs.empty()) {
-        DirEntry dot;
-        dot.dos_name = ".";
-        dot.attribute = ATTR_DIRECTORY;
-        all.push_back(dot);
-        dot.dos_name = "..";
-        all.push_back(dot);
-    }
-    for (const DirEntry& e : internal::ListDirectory(dir, g.drive_dirs[drive])) all.push_back(e);
-
     // Normal and read-only files always match; hidden, system and directory
     // entries only when the caller asks for them.
-    const uint8_t special = ATTR_HIDDEN | ATTR_SYSTEM | ATTR_DIRECTORY;
-    std::string wanted = internal::PaddedForm(dp.last);
     Search& slot = g.searches[g.next_search_id % SEARCH_SLOTS];
     slot.id = g.next_search_id++;
-    slot.entries.clear();
-    for (const DirEntry& e : all) {
-        if ((e.attribute & special) & ~attributes) continue;
-        if (!internal::MatchesPadded(wanted, internal::PaddedForm(e.dos_name))) continue;
-        slot.entries.push_back(e);
-    }
-    return FillNext(g.transfer, slot, 0);
+    slot.host_dir = dir;
+    slot.drive = drive;
+    slot.pattern = internal::PaddedForm(dp.last);
+    slot.attributes = static_cast<uint8_t>(attributes);
+    return FillNext(g.transfer, slot, dp.dirs.empty() ? 0 : 2, "", true);
 }
 
 Result FindNext() {
     FindRecord* r = g.transfer;
-    uint32_t id = 0, next = 0;
+    uint32_t id = 0;
     std::memcpy(&id, r->reserved, sizeof id);
-    std::memcpy(&next, r->reserved + 4, sizeof next);
-    Search& slot = g.searches[id % SEARCH_SLOTS];
+    const Search& slot = g.searches[id % SEARCH_SLOTS];
     if (id == 0 || slot.id != id) return Fail(ERROR_NO_MORE_FILES);
-    return FillNext(r, slot, next);
+    const uint8_t dots_left = std::min<uint8_t>(r->reserved[PLACE_DOTS], 2);
+    const char* name = reinterpret_cast<const char*>(r->reserved + PLACE_NAME);
+    return FillNext(r, slot, dots_left, std::string(name, strnlen(name, PLACE_NAME_BYTES)), false);
 }
 
 // ---- Vectors, break flag, end -----------------------------------------------------
@@ -579,7 +610,7 @@ void ResetDos(const Settings& settings) {
     for (Handle& h : g.handles)
         if (h.kind == HandleKind::File && h.fd >= 0) close(h.fd);
     g = State{};
-    internal::ForgetAliases();
+    internal::ForgetDirectories();
     for (int d = 0; d < DRIVE_LETTERS; ++d) {
         std::string dir = settings.drives[d];
         while (dir.size() > 1 && dir.back() == '/') dir.pop_back();

@@ -13,7 +13,10 @@
 // root: ".." at the root fails and host names that DOS cannot show are seen
 // through 8.3 aliases only. A: or B: without a mapping, or mapped to a missing
 // directory, is a drive without a diskette: each access raises interrupt 24h
-// and acts on its answer (1 retry, 0 ignore: the call fails).
+// and acts on its answer (1 retry, 0 ignore: the call fails). Any mapped
+// drive whose directory went away or can no longer be read does the same.
+// Each host directory is listed once and kept while its time stamps hold
+// (see dos_internal.h), so a look costs the same whatever the folder holds.
 //
 // Sections: results and error codes; files and handles; memory; drives and
 // directories; directory search; vectors, break flag, end; the console.

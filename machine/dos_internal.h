@@ -1,5 +1,5 @@
-// Shared inside the stand-in DOS: host directory listings seen through DOS
-// names. Only machine/dos*.cpp include this.
+// Shared inside the stand-in DOS: host directories seen through DOS names,
+// kept in a cache per directory. Only machine/dos*.cpp include this.
 #pragma once
 
 #include <cstdint>
@@ -17,14 +17,44 @@ struct DirEntry {
     uint16_t time = 0, date = 0;
 };
 
-// Lists a host directory: every entry gets a DOS name that is stable for the
-// run and unique in the directory. Entries that lead outside `root` (symbolic
-// links pointing elsewhere) are left out. Sorted by DOS name.
-std::vector<DirEntry> ListDirectory(const std::string& host_dir, const std::string& root);
+// ---- The directory cache ----
+//
+// Each host directory the program looks into is listed once and kept: its
+// host names, the DOS name of each (own 8.3 name or alias) and whether it is
+// a file or a directory, sorted by DOS name. A look checks the directory's
+// time stamps (one stat) and lists it again only when they moved, or when
+// they are too recent to prove that nothing moved since the listing (a change
+// in the same clock tick leaves them alone). Sizes, times and permissions are
+// read from the host for each entry that a look returns, never kept. DOS
+// names are stable for the run and unique in their directory; a name that
+// needs an alias is never given the alias of another file. The cache is
+// emptied by a machine reset.
 
-// Finds the entry whose DOS name equals `dos_name` ignoring case.
+// Finds the entry whose DOS name equals `dos_name` ignoring case, with its
+// attributes, size and time as the host has them now. Entries that lead
+// outside `root` (symbolic links pointing elsewhere) do not exist.
 bool LookUp(const std::string& host_dir, const std::string& root, const std::string& dos_name,
             DirEntry* entry);
+
+// The directory search: the first entry after the DOS name `after` (from the
+// start when empty) whose 11-byte padded DOS name matches `pattern_padded`
+// and whose hidden, system and directory bits are all in `attributes`.
+// `first` (find first) checks the directory's stamps; a find next goes on
+// over the listing as it stands, so a long search costs no listing per step.
+bool FindEntry(const std::string& host_dir, const std::string& root, const std::string& pattern_padded,
+               uint8_t attributes, const std::string& after, bool first, DirEntry* entry);
+
+// Every DOS function that creates, deletes or renames a host file or
+// directory calls this once the host call has succeeded, for each name it
+// changed in each directory (a rename: the old name and the new one): the
+// cached listing of `host_dir` takes the name in (with its DOS name) or drops
+// it, so the change is seen at once. A name the program creates with a valid
+// 8.3 name gets that name when it is free; a dropped name's alias is not
+// handed on. Cheap when the directory was never listed (it does nothing).
+void NoteHostChange(const std::string& host_dir, const std::string& host_name);
+
+// Forgets every listing and alias (machine reset).
+void ForgetDirectories();
 
 // True when `name` (code page 866) is a valid 8.3 name; wildcards '?' and '*'
 // are accepted only when `wildcards` is set.
@@ -37,8 +67,5 @@ std::string UpperCase(const std::string& cp866);
 // The 11-byte blank-padded form of a name or pattern ('*' expanded to '?').
 std::string PaddedForm(const std::string& name);
 bool MatchesPadded(const std::string& pattern_padded, const std::string& name_padded);
-
-// Forgets every alias (machine reset).
-void ForgetAliases();
 
 }  // namespace machine::dos::internal

@@ -2,8 +2,13 @@
 // handles, the arena and the critical-error route.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "machine/cpu.h"
@@ -368,6 +373,211 @@ TEST_F(DosTest, DriveWithoutDisketteRaisesCriticalError) {
     EXPECT_EQ(g_seen_ax.size(), 4u);
     EXPECT_TRUE(dos::Open("c:x.ico", 0).carry);
     EXPECT_EQ(g_seen_ax.size(), 4u);
+}
+
+// Host names that are not UTF-8, or whose UTF-8 hides a character behind an
+// overlong form or a surrogate, are listed under an alias like any other name
+// DOS cannot show: never dropped, never shown as the character they hide.
+TEST_F(DosTest, NamesThatAreNotUtf8AreListedUnderAliases) {
+    struct Case { const char* name; std::string host; const char* alias; };
+    const Case cases[] = {
+        {"latin-1", "caf\xE9.ico", "CAF_~1.ICO"},
+        {"bare ff", "\xFF\xFE.ico", "__~2.ICO"},  // after the next: aliases follow host byte order
+        {"overlong slash", "a\xC0\xAF" "b.txt", "A__B~1.TXT"},
+        {"overlong A", "\xC1\x81.ico", "__~1.ICO"},
+        {"surrogate", "\xED\xA0\x80.txt", "___~1.TXT"},
+        {"cut off", "x\xE2\x82", "X__~1"},
+    };
+    std::vector<Found> expected;
+    for (const Case& c : cases) {
+        c_.Put(c.host, c.name);
+        expected.push_back({c.alias, 0});
+    }
+    c_.Dir("\xD7\xD7");  // a directory with such a name
+    c_.Put("\xD7\xD7/in.txt", "inside");
+    expected.push_back({"__~1", 0x10});
+    std::sort(expected.begin(), expected.end(), [](const Found& a, const Found& b) { return a.name < b.name; });
+    EXPECT_EQ(Find("*.*", 0x16), expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadAll(c.alias), c.name);
+    }
+    // What the overlong and surrogate forms would decode to opens nothing.
+    for (const char* hidden : {"A.ICO", "AB.TXT", "A\\B.TXT", "\\B.TXT"}) {
+        SCOPED_TRACE(hidden);
+        EXPECT_TRUE(dos::Open(hidden, dos::ACCESS_READ).carry);
+    }
+    ASSERT_FALSE(dos::ChangeDirectory("__~1").carry);
+    EXPECT_EQ(CurrentDir(), "__~1");
+    EXPECT_EQ(ReadAll("IN.TXT"), "inside");
+    EXPECT_EQ(Find("*.*", 0x10), (std::vector<Found>{{".", 0x10}, {"..", 0x10}, {"IN.TXT", 0}}));
+}
+
+// Changes made on the host after a listing are seen at the next look; the
+// program's own creations at once, under the names it gave them; DOS names
+// of files that stay do not move, and an alias is never handed to another
+// file.
+TEST_F(DosTest, ListingFollowsChangesAndKeepsNames) {
+    c_.Put("longfilename.ico", "1");
+    c_.Put("keep.ico", "k");
+    EXPECT_EQ(Find("*.ico", 0), (std::vector<Found>{{"KEEP.ICO", 0}, {"LONGFI~1.ICO", 0}}));
+
+    c_.Put("longfilea.ico", "a");  // sorts before the first, yet gets the next alias
+    c_.Put("late.ico", "late");
+    std::filesystem::remove(c_.Host("keep.ico"));
+    EXPECT_EQ(ReadAll("LATE.ICO"), "late");
+    EXPECT_EQ(ReadAll("KEEP.ICO"), "<error 2>");
+    EXPECT_EQ(Find("*.ico", 0), (std::vector<Found>{{"LATE.ICO", 0}, {"LONGFI~1.ICO", 0}, {"LONGFI~2.ICO", 0}}));
+    EXPECT_EQ(ReadAll("LONGFI~1.ICO"), "1");
+    EXPECT_EQ(ReadAll("LONGFI~2.ICO"), "a");
+
+    // A gone file's alias stays its own: a newcomer gets a fresh one.
+    std::filesystem::remove(c_.Host("longfilename.ico"));
+    c_.Put("longfileb.ico", "b");
+    EXPECT_EQ(ReadAll("LONGFI~1.ICO"), "<error 2>");
+    EXPECT_EQ(ReadAll("LONGFI~3.ICO"), "b");
+    // Coming back, a file takes its old alias again while it is free.
+    c_.Put("longfilename.ico", "back");
+    EXPECT_EQ(ReadAll("LONGFI~1.ICO"), "back");
+
+    // The program's own file: seen at once, by the name it was created with,
+    // even where a gone file's 8.3 name was.
+    c_.Put("NEW.ICO", "old");
+    EXPECT_EQ(ReadAll("new.ico"), "old");
+    std::filesystem::remove(c_.Host("NEW.ICO"));
+    for (const char* name : {"new.ico", "fresh.ico"}) {
+        SCOPED_TRACE(name);
+        dos::Result h = dos::Create(name, 0);
+        ASSERT_FALSE(h.carry);
+        dos::Write(h.ax, name, 3);
+        dos::Close(h.ax);
+    }
+    EXPECT_EQ(ReadAll("NEW.ICO"), "new");
+    EXPECT_EQ(ReadAll("FRESH.ICO"), "fre");
+    std::vector<Found> all = Find("*.ico", 0);
+    std::set<std::string> unique;
+    for (const Found& f : all) unique.insert(f.name);
+    EXPECT_EQ(unique.size(), all.size());
+    EXPECT_EQ(all.size(), 6u);
+}
+
+// Sizes, times and write permission change without the directory changing,
+// so a listing that is kept must not keep them.
+TEST_F(DosTest, SizesAndPermissionsAreNeverStale) {
+    c_.Put("grow.ico", "ab");
+    dos::FindRecord record{};
+    dos::SetTransferAddress(&record);
+    ASSERT_FALSE(dos::FindFirst("grow.ico", 0).carry);
+    EXPECT_EQ(record.size, 2u);
+    c_.Put("grow.ico", "abcdef");
+    c_.ReadOnly("grow.ico");
+    ASSERT_FALSE(dos::FindFirst("grow.ico", 0).carry);
+    EXPECT_EQ(record.size, 6u);
+    EXPECT_EQ(record.attribute, dos::ATTR_READ_ONLY);
+    EXPECT_EQ(dos::Open("grow.ico", dos::ACCESS_READ_WRITE).ax, dos::ERROR_ACCESS_DENIED);
+}
+
+// A search goes on by name, so a directory that changes under it neither
+// repeats nor skips the entries that stay, and never fails.
+TEST_F(DosTest, SearchSurvivesChangesBetweenSteps) {
+    for (const char* name : {"a.ico", "b.ico", "c.ico", "d.ico"}) c_.Put(name, name);
+    dos::FindRecord record{};
+    dos::SetTransferAddress(&record);
+    std::vector<std::string> seen;
+    ASSERT_FALSE(dos::FindFirst("*.ico", 0).carry);
+    seen.push_back(record.name);
+    ASSERT_FALSE(dos::FindNext().carry);
+    seen.push_back(record.name);
+    // The host drops one that was given and one still to come, and adds one;
+    // a look at the directory in between lists it again.
+    std::filesystem::remove(c_.Host("a.ico"));
+    std::filesystem::remove(c_.Host("c.ico"));
+    c_.Put("bb.ico", "bb");
+    EXPECT_EQ(ReadAll("bb.ico"), "bb");
+    for (dos::Result r = dos::FindNext(); !r.carry; r = dos::FindNext()) seen.push_back(record.name);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A.ICO", "B.ICO", "BB.ICO", "D.ICO"}));
+    EXPECT_EQ(dos::FindNext().ax, dos::ERROR_NO_MORE_FILES);
+}
+
+// A listing old enough to be trusted is kept until the directory's stamps
+// move; then the change is seen as well. A symbolic link in a kept listing
+// is checked at every look: what it points to can leave the drive while its
+// own directory stays as it was.
+TEST_F(DosTest, KeptListingSeesLaterHostChanges) {
+    c_.Put("first.ico", "1");
+    c_.Put("gone.ico", "g");
+    c_.Put("sub/x/in.txt", "inside");
+    std::filesystem::create_directory_symlink(c_.Host("sub/x"), c_.Host("hop"));
+    std::string outside = c_.path() + "-outside";
+    std::filesystem::create_directories(outside);
+    std::ofstream(outside + "/in.txt") << "secret";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // past the time stamps' doubt
+    EXPECT_EQ(Find("*.ico", 0), (std::vector<Found>{{"FIRST.ICO", 0}, {"GONE.ICO", 0}}));
+    EXPECT_EQ(Find("*.ico", 0), (std::vector<Found>{{"FIRST.ICO", 0}, {"GONE.ICO", 0}}));
+    EXPECT_EQ(ReadAll("hop\\in.txt"), "inside");
+    EXPECT_EQ(Find("h*.*", 0x10), (std::vector<Found>{{"HOP", 0x10}}));
+
+    std::filesystem::remove_all(c_.Host("sub/x"));
+    std::filesystem::create_directory_symlink(outside, c_.Host("sub/x"));
+    EXPECT_EQ(ReadAll("hop\\in.txt"), "<error 3>");
+    EXPECT_EQ(Find("h*.*", 0x10), std::vector<Found>{});
+
+    c_.Put("second.ico", "2");
+    std::filesystem::rename(c_.Host("gone.ico"), c_.Host("moved.ico"));
+    EXPECT_EQ(Find("*.ico", 0), (std::vector<Found>{{"FIRST.ICO", 0}, {"MOVED.ICO", 0}, {"SECOND.ICO", 0}}));
+    EXPECT_EQ(ReadAll("second.ico"), "2");
+    std::filesystem::remove_all(outside);
+}
+
+// A mapped drive whose directory went away, or was replaced by a file, is a
+// drive fault like a drive without a diskette; a directory that cannot be
+// read lists as empty. Nothing crashes and nothing reaches outside.
+TEST_F(DosTest, VanishedDriveDirectoryIsADriveFault) {
+    TempDrive parent;
+    const std::string d = parent.Host("d");
+    std::filesystem::create_directories(d + "/sub");
+    std::ofstream(d + "/sub/f.ico") << "f";
+    settings_.drives[3] = d;
+    Reset(settings_);
+    SetVectorEntry(0x24, CriticalRoutine);
+    g_make_on_retry.clear();
+    ASSERT_FALSE(dos::ChangeDirectory("d:\\sub").carry);
+    EXPECT_EQ(ReadAll("d:f.ico"), "f");
+
+    struct Case { const char* name; bool file_instead; };
+    for (const Case& c : {Case{"removed", false}, Case{"a file instead", true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(d);
+        if (c.file_instead) std::ofstream(d) << "not a directory";
+        g_seen_ax.clear();
+        g_answers = {0, 0, 0, 0};
+        dos::FindRecord record{};
+        dos::SetTransferAddress(&record);
+        EXPECT_EQ(dos::FindFirst("d:*.*", 0x10).ax, dos::ERROR_NOT_READY);
+        EXPECT_EQ(dos::Open("d:f.ico", dos::ACCESS_READ).ax, dos::ERROR_NOT_READY);
+        EXPECT_EQ(dos::Create("d:\\new.ico", 0).ax, dos::ERROR_NOT_READY);
+        EXPECT_TRUE(dos::ChangeDirectory("d:\\").carry);
+        ASSERT_EQ(g_seen_ax.size(), 4u);
+        for (uint16_t ax : g_seen_ax) EXPECT_EQ(ax & 0xFF, 3);
+        EXPECT_FALSE(std::filesystem::exists(d + "/new.ico"));
+        std::filesystem::remove_all(d);
+    }
+    // Back again: Retry finds it, and the drive's directories work again.
+    std::filesystem::create_directories(d + "/sub");
+    std::ofstream(d + "/sub/f.ico") << "again";
+    EXPECT_EQ(ReadAll("d:f.ico"), "again");
+    EXPECT_EQ(ReadAll("c:nothing.ico"), "<error 2>");
+
+    // A directory below the root that cannot be read (only a user who is not
+    // the superuser can be kept out).
+    if (geteuid() != 0) {
+        c_.Dir("locked");
+        c_.Put("locked/x.ico", "x");
+        chmod(c_.Host("locked").c_str(), 0);
+        EXPECT_EQ(Find("c:\\locked\\*.*", 0x10), std::vector<Found>{});
+        EXPECT_EQ(ReadAll("c:\\locked\\x.ico"), "<error 3>");
+        chmod(c_.Host("locked").c_str(), 0755);
+    }
 }
 
 TEST_F(DosTest, NewNamesInCodePage866BecomeUtf8HostNames) {
