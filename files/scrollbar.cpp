@@ -165,7 +165,7 @@ void CreateScrollBar(int16_t x, int16_t y, int16_t length, int16_t page, int16_t
     iDragOutline = NO_OUTLINE;
     bar.state = -1;
 
-    const int16_t end = I16(x + length);
+    const int16_t end = I16((orientation == SB_HORIZONTAL ? x : y) + length);  // the far end
     Rect frame;  // the track with its black frame
     ArrowIcon first, second;
     int16_t firstX, firstY, secondX, secondY;
