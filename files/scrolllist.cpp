@@ -44,7 +44,8 @@ constexpr char BLANK_LINE[SL_TEXT_LEN + 1] = "              ";
 static_assert(sizeof(BLANK_LINE) == SL_TEXT_LEN + 1);
 
 constexpr const char* VIEW_ERROR =
-    "SL iView must be : (7,4,4 - depends on iSystemFontHeight ( 8,14,16)\n\t <= iView < MAX_SL_VIEW_NUM - 1\n";
+    "SL iView must be : (7,4,4 - depends on iSystemFontHeight ( 8,14,16)\n"
+    "\t <= iView < MAX_SL_VIEW_NUM - 1\n";
 
 bool ListHere() { return iSLDefined[iLevel] != 0; }
 

@@ -269,7 +269,8 @@ TEST_P(ScrollBarTest, AHeldArrowStopsAtTheEndOrWhenThePointerLeaves) {
         MakeListBar(0);
         calls.clear();
         Play("move 410 290\npress left\nwait 12\nmove 410 200\nshot left\nwait 5\nrelease left\n");
-        EXPECT_EQ(SinceFirst(), (std::vector<std::pair<uint32_t, int16_t>>{{0, 1}, {10, 2}, {11, 3}, {12, 4}}));
+        using Calls = std::vector<std::pair<uint32_t, int16_t>>;
+        EXPECT_EQ(SinceFirst(), (Calls{{0, 1}, {10, 2}, {11, 3}, {12, 4}}));
         EXPECT_TRUE(LooksReleased(Shot("left")));
     }
     {

@@ -4,7 +4,6 @@
 // bar's position kept across rebuilds, and a build that runs out of memory.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -25,6 +24,7 @@ constexpr int16_t VIEW = 7;
 class ScrollListTest : public ListTest {
 protected:
     int16_t h = 0;
+    int extras = 0;  // what MakeList found a listing adds to the files
 
     void SetUp() override {
         ListTest::SetUp();
@@ -32,8 +32,8 @@ protected:
     }
 
     static std::string FileName(int i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "f%03d.ico", i);
+        char name[24];
+        std::snprintf(name, sizeof name, "f%03d.ico", i % 1000);
         return name;
     }
     // The entries a listing shows besides the matching files (a directory's
@@ -48,7 +48,7 @@ protected:
     }
     // A list of exactly `items` entries, the bar's position preset.
     void MakeList(int items, int16_t position = 0) {
-        const int extras = Extras();
+        extras = Extras();
         ASSERT_LE(extras, items);
         for (int i = 0; i < items - extras; ++i) drive.Put(FileName(i), "x");
         ScrollBars[iLevel][0].position = position;
@@ -175,7 +175,7 @@ TEST_P(ScrollListTest, AViewOutsideTheLimitsEndsTheProgram) {
                     dup2(2, 1);  // the message goes to standard output
                     DefineScrollList(LX, 10, "*.ico", c.view);
                 },
-                ::testing::ExitedWithCode(3), "SL iView must be : ");
+                ::testing::ExitedWithCode(3), "SL iView must be : .*\n\t <= iView < MAX_SL_VIEW_NUM - 1\n");
         } else {
             EXPECT_EQ(DefineScrollList(LX, 10, "*.ico", c.view), 1);
             EXPECT_EQ(iView, c.view);
@@ -209,7 +209,7 @@ TEST_P(ScrollListTest, KeysOnAListLongerThanTheView) {
     RunKeys(20, {
                     {"PgDn from the top shows items 7 to 13", 0, 0, SLPageDown, 7, 6},
                     {"PgDn again is cut to show 13 to 19", 7, 6, SLPageDown, 13, 6},
-                    {"Down on the bottom line with the last item shown does nothing", 13, 6, SLLineDown, 13, 6},
+                    {"Down on the bottom line with the last item shown: nothing", 13, 6, SLLineDown, 13, 6},
                     {"Down on the bottom line scrolls by one", 0, 6, SLLineDown, 1, 6},
                     {"Down inside the view moves the highlight", 4, 2, SLLineDown, 4, 3},
                     {"Up on the first line scrolls by one", 5, 0, SLLineUp, 4, 0},
@@ -339,8 +339,6 @@ TEST_P(ScrollListTest, ARebuildKeepsTheBarsPositionCutToTheNewList) {
     SetFocus(FOCUS_SL, 4, 0);
     // The directory now lists 12 entries: the list starts at 12 - 7 = 5,
     // without a highlight until its owner gives one.
-    const int extras = 30 - static_cast<int>(std::count_if(
-                                 std::filesystem::directory_iterator(drive.path()), {}, [](auto&) { return true; }));
     for (int i = 12 - extras; i < 30 - extras; ++i) std::filesystem::remove(drive.Host(FileName(i)));
     ASSERT_EQ(RedefineScrollList("*.ico"), 1);
     EXPECT_EQ(iLastItem, 11);
