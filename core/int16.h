@@ -6,3 +6,5 @@
 #include <cstdint>
 
 constexpr int16_t I16(int v) { return static_cast<int16_t>(v); }
+// n·m / d truncated, 0 when d is not positive: the toolkit's proportion (thumb sizes, scroll positions).
+constexpr int16_t ScaleInt(int n, int d, int m) { return d > 0 ? I16(n * m / d) : 0; }

@@ -21,7 +21,6 @@
 #include "files/dos.h"
 #include "files/dosfile.h"
 #include "files/scrolllist.h"
-#include "files/scrolllist_standin.h"  // iTopItem until the list's own header has it
 #include "gfx/text.h"
 #include "input/events.h"
 #include "input/mouse.h"

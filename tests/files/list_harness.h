@@ -1,0 +1,213 @@
+// A machine for the scroll-bar and scroll-list tests on either screen: the
+// adapter in its graphics mode with the ROM font of the screen's height,
+// drive C: a temporary directory, the input hooks installed, every level
+// empty; and a host that plays a script (the script host's language) into
+// the input ring, one step at each look for input, keeping its shots in
+// memory.
+//
+//   Play("move 410 290\npress left\nwait 20\nshot held\nrelease left\n");
+//   Pixel(x, y), Shot("held")[y * 640 + x]
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "controls/inputstring.h"
+#include "controls/topmenu.h"
+#include "core/dispatch.h"
+#include "core/frames.h"
+#include "core/levels.h"
+#include "core/resources.h"
+#include "core/startup.h"
+#include "files/scrollbar.h"
+#include "files/scrolllist.h"
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
+#include "host/script.h"
+#include "input/events.h"
+#include "input/hooks.h"
+#include "machine/host.h"
+#include "machine/machine.h"
+#include "machine/mouse.h"
+#include "machine/vga.h"
+#include "tests/machine/temp_drive.h"
+
+namespace test {
+
+struct Screen {
+    const char* name;
+    machine::AdapterKind adapter;
+    uint8_t mode, font;
+    int16_t fh, max_y;
+};
+inline const Screen SCREENS[] = {
+    {"vga", machine::AdapterKind::Vga, VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479},
+    {"ega", machine::AdapterKind::Ega, EGA_GRAPHICS_MODE, ROM_FONT_8X14, 14, 349},
+};
+inline void PrintTo(const Screen& s, std::ostream* out) { *out << s.name; }
+inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
+
+inline uint8_t Pixel(int x, int y) { return machine::vga::PixelColor(x, y); }
+
+// The visible page's colours, row by row.
+inline std::vector<uint8_t> Snapshot() {
+    std::vector<uint8_t> colours;
+    for (int y = 0; y <= iMaxY; ++y)
+        for (int x = 0; x < 640; ++x) colours.push_back(Pixel(x, y));
+    return colours;
+}
+
+// A pixel of a shot; 0xFF outside it.
+inline uint8_t At(const std::vector<uint8_t>& shot, int x, int y) {
+    const size_t i = static_cast<size_t>(y) * 640 + x;
+    return i < shot.size() ? shot[i] : 0xFF;
+}
+
+// Plays script steps as the script host does; when they run out, time goes
+// on one tick a look, and now and then the left button comes up, so that a
+// loop waiting for the end of a press cannot hang a test.
+class PlayHost : public machine::Host {
+public:
+    std::deque<host::ScriptStep> steps;
+    std::map<std::string, std::vector<uint8_t>> shots;
+    int beeps = 0;
+    int dry_looks = 0;
+
+    void Poll() override {
+        while (!steps.empty() && steps.front().kind == host::ScriptStep::Shot) {
+            shots[steps.front().file] = Snapshot();
+            steps.pop_front();
+        }
+        if (steps.empty()) {
+            machine::RaiseTimerTick();
+            if (++dry_looks % 64 == 0)
+                machine::RaiseMouse(4, 0, machine::mouse::State().x, machine::mouse::State().y);
+            return;
+        }
+        host::ScriptStep& front = steps.front();
+        if (front.kind == host::ScriptStep::Tick) {
+            machine::RaiseTimerTick();
+            if (--front.count == 0) steps.pop_front();
+            return;
+        }
+        const host::ScriptStep step = front;
+        steps.pop_front();
+        if (step.kind == host::ScriptStep::Key) {
+            machine::RaiseKeystroke(step.key);
+            return;
+        }
+        int16_t x = step.x, y = step.y;
+        if (step.at_pointer) {
+            x = machine::mouse::State().x;
+            y = machine::mouse::State().y;
+        }
+        machine::RaiseMouse(step.mask, step.buttons, x, y);
+    }
+    void Sound(const machine::speaker::Tone*, std::size_t) override { ++beeps; }
+};
+
+class ListTest : public ::testing::TestWithParam<Screen> {
+protected:
+    PlayHost host;
+    TempDrive drive;
+
+    void SetUp() override {
+        const Screen& s = GetParam();
+        machine::Settings settings;
+        settings.adapter = s.adapter;
+        settings.drives[2] = drive.path();
+        machine::Reset(settings);
+        machine::SetHost(&host);
+        SetGraphicsMode(s.mode);
+        SetFillMode(0);
+        SetRasterOp(RASTER_REPLACE);
+        SetFont(GetRomFont(s.font));
+        SetFontMetrics(s.fh, 0, s.fh);
+        iSystemFontHeight = s.fh;
+        iSystemFontWidth = 8;
+        iMaxY = s.max_y;
+        for (int i = 0; i < EVENT_HISTORY; ++i) {
+            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
+            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
+        }
+        iPending = 0;
+        InstallInput();
+        iTicks = 0;
+        lCaretLastBlink = 0;
+        iRunning = 1;
+        // No list and no bar anywhere; every bar at position 0.
+        std::memset(ScrollBars, 0, sizeof ScrollBars);
+        pCurItem = nullptr;
+        iLastItem = -1;
+        for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLHeld[l] = 0;
+        ResetLevels();
+        ResetPath();
+        iLevel = 0;
+        iModalBox = iCriticalBox = iLowMemoryBox = 0;
+        iDragOutline = -2;
+        iGrabDelta = 0;
+        HoverHit = CurrentHit = {0, 0, 0};
+        pStdCursor = &StdCursor;
+        reserve_.assign(SAVE_RESERVE_SIZE, 0);
+        SaveReserve = reserve_.data();
+        // Arrows that show where they are drawn: every pixel ink.
+        std::memset(ArrLeftIcon, 0xFF, sizeof ArrLeftIcon);
+        std::memset(ArrRightIcon, 0xFF, sizeof ArrRightIcon);
+        std::memset(ArrUpIcon, 0xFF, sizeof ArrUpIcon);
+        std::memset(ArrDownIcon, 0xFF, sizeof ArrDownIcon);
+        Paint(COLOR_FACE);
+    }
+    void TearDown() override {
+        RemoveInput();
+        machine::SetHost(nullptr);
+    }
+
+    // Queues the script's steps for whatever looks for input next.
+    void Feed(const std::string& script) {
+        std::vector<host::ScriptStep> steps;
+        std::string error;
+        ASSERT_TRUE(host::ParseScript(script, "/tmp", &steps, &error)) << error;
+        host.steps.assign(steps.begin(), steps.end());
+    }
+    // The main loop over the script, until every step was handed over and
+    // dealt with.
+    void Play(const std::string& script) {
+        Feed(script);
+        while (!host.steps.empty()) {
+            PollInput();
+            HandleEvent();
+        }
+    }
+    const std::vector<uint8_t>& Shot(const std::string& name) {
+        static const std::vector<uint8_t> none;
+        auto it = host.shots.find("/tmp/" + name);
+        EXPECT_NE(it, host.shots.end()) << "no shot " << name;
+        return it == host.shots.end() ? none : it->second;
+    }
+
+    // The whole screen in one colour, straight into the planes.
+    static void Paint(uint8_t color) {
+        for (uint16_t offset = 0; offset < 480 * 80; ++offset)
+            for (int p = 0; p < 4; ++p)
+                machine::vga::SetPlaneByte(p, offset, (color >> p) & 1 ? 0xFF : 0x00);
+    }
+    // Pixels of `colour` in the rectangle.
+    static int Count(int x1, int y1, int x2, int y2, uint8_t colour) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == colour;
+        return n;
+    }
+
+private:
+    std::vector<uint8_t> reserve_;
+};
+
+}  // namespace test
