@@ -14,6 +14,7 @@
 
 #include "core/startup.h"
 #include "host/script.h"
+#include "host/settings.h"
 #include "host/window.h"
 #include "machine/host.h"
 #include "machine/machine.h"
@@ -73,7 +74,7 @@ std::string ResourceDirectory() {
 
 int main() {
     const std::string start_dir = CurrentDirectory();
-    machine::Settings settings = machine::SettingsFromEnvironment(start_dir);
+    machine::Settings settings = host::SettingsFromEnvironment(start_dir);
     settings.resource_dir = ResourceDirectory();
     // The machine first: a host may set it up further (the window host starts
     // the tick count from the time of day).

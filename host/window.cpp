@@ -311,17 +311,18 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         return any;
     }
     case SDL_MOUSEMOTION:
-        return ReportMouse(1, e.motion.x, e.motion.y);
+        return ReportMouse(machine::mouse::MOVED, e.motion.x, e.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        namespace mouse = machine::mouse;
         uint16_t bit, mask;
         if (e.button.button == SDL_BUTTON_LEFT) {
-            bit = 1;
-            mask = down ? 2 : 4;
+            bit = mouse::LEFT_BUTTON;
+            mask = down ? mouse::LEFT_PRESSED : mouse::LEFT_RELEASED;
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-            bit = 2;
-            mask = down ? 8 : 16;
+            bit = mouse::RIGHT_BUTTON;
+            mask = down ? mouse::RIGHT_PRESSED : mouse::RIGHT_RELEASED;
         } else {
             return false;
         }

@@ -15,6 +15,8 @@ namespace machine {
 
 enum class AdapterKind : uint8_t { None, Ega, Vga };
 
+// What the machine is built with. The host fills it (host/settings.h reads
+// the environment); tests fill it directly.
 struct Settings {
     AdapterKind adapter = AdapterKind::Vga;
     bool mouse_installed = true;
@@ -28,10 +30,6 @@ struct Settings {
     // opened from here, so the editor can start in any folder of icons.
     std::string resource_dir;
 };
-
-// Reads the host settings from PIXWRIGHT_* environment variables (design of
-// the host settings); `start_dir` is the directory the program started in.
-Settings SettingsFromEnvironment(const std::string& start_dir);
 
 // Puts the whole machine into its power-on state with these settings: planes
 // cleared, registers at their defaults, BIOS buffer empty, vectors pointing at

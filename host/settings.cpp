@@ -1,10 +1,10 @@
 // The host's settings of the machine, read from PIXWRIGHT_* variables.
+#include "host/settings.h"
+
+#include <cstdint>
 #include <cstdlib>
-#include <string>
 
-#include "machine/machine.h"
-
-namespace machine {
+namespace host {
 
 namespace {
 
@@ -28,8 +28,9 @@ bool ParseCount(const char* text, uint32_t* value) {
 
 }  // namespace
 
-Settings SettingsFromEnvironment(const std::string& start_dir) {
-    Settings s;
+machine::Settings SettingsFromEnvironment(const std::string& start_dir) {
+    using machine::AdapterKind;
+    machine::Settings s;
     if (const char* a = Env("PIXWRIGHT_ADAPTER")) {
         std::string v = a;
         if (v == "none") s.adapter = AdapterKind::None;
@@ -52,4 +53,4 @@ Settings SettingsFromEnvironment(const std::string& start_dir) {
     return s;
 }
 
-}  // namespace machine
+}  // namespace host
