@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -36,6 +37,20 @@ constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 // handed over.
 constexpr int IDLE_LOOKS_BEFORE_SLEEP = 32;
 constexpr int DEFAULT_REFRESH_HZ = 60;
+
+// Video drivers that show a window to a person, in the order they are tried
+// when the user names none. SDL would otherwise fall back to a driver that
+// draws off-screen, and the program would run on with nobody seeing it. Each
+// is tried only when its display variable is set.
+struct WindowDriver {
+    const char* name;
+    const char* display_variable;
+};
+constexpr WindowDriver WINDOW_DRIVERS[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+// A display server that is just starting, or busy, may refuse a connection:
+// it is asked again this many times, this far apart (about a second in all).
+constexpr int DISPLAY_ATTEMPTS = 5;
+constexpr Uint32 DISPLAY_RETRY_MS = 250;
 
 // The speaker's square wave.
 constexpr int AUDIO_RATE = 22050;
@@ -92,6 +107,7 @@ public:
     ~WindowHost() override { Close(); }
 
     bool Open(std::string* error);
+    static bool OpenDisplay(std::string* error);
     void Poll() override;
     void Sound(const machine::speaker::Tone* tones, std::size_t count) override;
     void Close() override;
@@ -156,10 +172,7 @@ bool WindowHost::Open(std::string* error) {
     // would send the whole window to the display for every caret blink.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("no display: ") + SDL_GetError();
-        return false;
-    }
+    if (!OpenDisplay(error)) return false;
     int scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = InitialScale(usable.w, usable.h);
@@ -184,6 +197,45 @@ bool WindowHost::Open(std::string* error) {
     SDL_StartTextInput();
     StartClock();
     return true;
+}
+
+// Connects to the display: the driver the user named in SDL_VIDEODRIVER, or
+// else the first window system whose display answers. The display libraries
+// report a failed connection on standard error by themselves; the one line
+// that says what happened is written by the caller.
+bool WindowHost::OpenDisplay(std::string* error) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool user_chose = chosen && *chosen;
+    std::string tried;
+    if (!user_chose) {
+        for (const WindowDriver& d : WINDOW_DRIVERS) {
+            const char* display = std::getenv(d.display_variable);
+            if (!display || !*display) continue;
+            tried += tried.empty() ? "" : ", ";
+            tried += std::string(d.display_variable) + "=" + display;
+        }
+        if (tried.empty()) {
+            *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+    }
+    for (int attempt = 0; attempt < DISPLAY_ATTEMPTS; ++attempt) {
+        if (attempt > 0) SDL_Delay(DISPLAY_RETRY_MS);
+        QuietStandardError quiet;
+        if (user_chose) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            continue;
+        }
+        for (const WindowDriver& d : WINDOW_DRIVERS) {
+            const char* display = std::getenv(d.display_variable);
+            if (!display || !*display) continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, d.name);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        }
+    }
+    *error = user_chose ? std::string("no display: SDL_VIDEODRIVER=") + chosen + ": " + SDL_GetError()
+                        : "no display: cannot connect to " + tried;
+    return false;
 }
 
 // --- Poll and the time of day -------------------------------------------

@@ -28,15 +28,37 @@ fail() {
     exit 1
 }
 
-# --- Outside the X server: no display is one line on stderr and exit code 1.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# no_window WHAT ENV...: the program, started with this environment in a
+# fresh folder, ends within 2 seconds with exit code 1 and one line on
+# standard error that says "no display".
+no_window() {
+    local what=$1
+    shift
+    local dir
+    dir=$(mktemp -d)
+    local t0
+    t0=$(now_ms)
+    (cd "$dir" && env -u PIXWRIGHT_SCRIPT "$@" timeout 10 "$prog" >"$dir/out" 2>"$dir/err")
+    local rc=$? took=$(( $(now_ms) - t0 ))
+    local err
+    err=$(cat "$dir/err")
+    local lines
+    lines=$(wc -l <"$dir/err")
+    rm -rf "$dir"
+    [ "$rc" = 1 ] || fail "$what: the exit code is $rc, not 1; stderr: $err"
+    [ "$took" -le 2000 ] || fail "$what: it took $took ms to give up, not at most 2 s"
+    [ "$lines" = 1 ] || fail "$what: stderr is not one line: $err"
+    case "$err" in *"no display"*) ;; *) fail "$what: stderr does not say \"no display\": $err" ;; esac
+}
+
+# --- Outside the X server: no display, or a display nobody serves.
 if [ -z "${PW_E2E_IN_X:-}" ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u PIXWRIGHT_SCRIPT \
-        SDL_VIDEODRIVER=x11 timeout 20 "$prog" >"$work/out" 2>"$work/err")
-    rc=$?
-    [ "$rc" = 1 ] || fail "without a display the exit code is $rc, not 1"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "without a display stderr is not one line: $(cat "$work/err")"
+    no_window "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+    no_window "a display without a server" -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:173
 
     # The X server of this test alone (-a: a free display number), 1280 x 1024,
     # without key auto-repeat so that a key is exactly one key word.
@@ -66,6 +88,14 @@ cleanup() {
 trap cleanup EXIT
 cd "$work" || fail "no temporary folder"
 root_w=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+
+# A server that refuses the connection: this one, without its key (xvfb-run
+# gives the server a key in XAUTHORITY; without xauth there is none to drop).
+if [ -n "${XAUTHORITY:-}" ]; then
+    no_window "a refused connection" -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XAUTHORITY="$work/no-key"
+else
+    echo "note: the X server takes every local client; the refused connection was not tried"
+fi
 
 # start ADAPTER ROWS: the program in the temporary folder, and the place of
 # its picture: a whole multiple k of 640 x 480 at (ox, oy) on the root window.
