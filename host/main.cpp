@@ -16,6 +16,7 @@
 #include "host/script.h"
 #include "host/settings.h"
 #include "host/window.h"
+#include "machine/console.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 
@@ -100,6 +101,8 @@ int main() {
 
     static BreakingHost breaking(host);
     machine::SetHost(&breaking);
+    // What the program prints goes onto the text page as well as out.
+    machine::console::ConnectStandardStreams();
     std::signal(SIGINT, OnInterrupt);
 
     const int code = ProgramEntry();

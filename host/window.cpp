@@ -1,7 +1,8 @@
 // The window host on SDL2.
 //
 // Sections: settings of the host; the host (opening, Poll and the time of day,
-// events, frames and the pointer, sound, closing); CreateWindowHost.
+// events, frames and the pointer, sound, the end of the process, closing);
+// CreateWindowHost.
 #include "host/window.h"
 
 #include <SDL.h>
@@ -23,6 +24,7 @@
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
+#include "machine/textpage.h"
 #include "machine/vga.h"
 
 namespace host {
@@ -102,9 +104,16 @@ private:
     int saved_ = -1;
 };
 
+class WindowHost;
+// The host whose window is open, for the end of the process.
+WindowHost* g_open_host = nullptr;
+
 class WindowHost final : public machine::Host {
 public:
-    ~WindowHost() override { Close(); }
+    ~WindowHost() override {
+        Close();
+        if (g_open_host == this) g_open_host = nullptr;
+    }
 
     bool Open(std::string* error);
     static bool OpenDisplay(std::string* error);
@@ -124,6 +133,9 @@ private:
     void PresentIfDue();
     void DrawFrame();
     void ComposePointer(int rows);
+    static int ScreenRows();
+    static void AtProcessExit(int status, void*);
+    void ShowTextScreenUntilDismissed();
     bool OpenAudio();
 
     SDL_Window* window_ = nullptr;
@@ -196,6 +208,9 @@ bool WindowHost::Open(std::string* error) {
         frame_interval_ms_ = static_cast<Uint32>(1000 / mode.refresh_rate);
     SDL_StartTextInput();
     StartClock();
+    static bool exit_hooked = false;
+    if (!exit_hooked) exit_hooked = on_exit(AtProcessExit, nullptr) == 0;
+    g_open_host = this;
     return true;
 }
 
@@ -398,7 +413,7 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
         SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
         host_cursor_shown_ = !over_picture;
     }
-    const int rows = std::max(machine::vga::VisibleRows(), 1);
+    const int rows = ScreenRows();
     int16_t x, y;
     WindowToScreen(view, rows, wx, wy, &x, &y);
     machine::RaiseMouse(mask, buttons_, x, y);
@@ -411,7 +426,8 @@ void WindowHost::PresentIfDue() {
     // Both flags are taken every time, so that neither stays set for later.
     const bool planes = machine::vga::TakeDirty();
     const bool pointer = machine::mouse::TakeDirty();
-    frame_wanted_ |= planes || pointer;
+    const bool text = machine::textpage::TakeDirty();
+    frame_wanted_ |= planes || pointer || text;
     if (!frame_wanted_) return;
     const Uint32 now = SDL_GetTicks();
     if (last_present_ms_ != 0 && now - last_present_ms_ < frame_interval_ms_) return;
@@ -423,8 +439,10 @@ void WindowHost::PresentIfDue() {
 void WindowHost::DrawFrame() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
     if (!surface) return;
-    const int rows = std::clamp(machine::vga::VisibleRows(), 0, PICTURE_HEIGHT);
-    if (rows > 0) {
+    const int rows = ScreenRows();
+    if (machine::vga::VisibleRows() == 0) {
+        machine::textpage::ToRgb(pixels_.data());
+    } else {
         machine::vga::VisiblePageToRgb(pixels_.data());
         if (machine::mouse::State().installed && machine::mouse::PointerVisible())
             ComposePointer(rows);
@@ -491,6 +509,13 @@ void WindowHost::DrawFrame() {
     }
 }
 
+// Lines of the picture now shown: the graphics page, or in text mode the
+// text page (the same monitor shows both, at 4:3).
+int WindowHost::ScreenRows() {
+    const int rows = machine::vga::VisibleRows();
+    return rows > 0 ? std::min(rows, PICTURE_HEIGHT) : machine::textpage::PICTURE_HEIGHT;
+}
+
 void WindowHost::ComposePointer(int rows) {
     const machine::mouse::PointerState& p = machine::mouse::State();
     const int left = p.x - p.hot_x;
@@ -549,6 +574,46 @@ void WindowHost::Sound(const machine::speaker::Tone* tones, std::size_t count) {
     }
     if (!samples.empty())
         SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+// --- The end of the process ----------------------------------------------------
+
+// Every way out of the process passes here. The program's own ends (the
+// program entry's return, DOS's exit) close the window first; a window still
+// open at an end with a failure code is an abnormal end, whose message is on
+// the text page: the window keeps showing it until the user has seen it.
+void WindowHost::AtProcessExit(int status, void*) {
+    WindowHost* host = g_open_host;
+    if (!host || !host->window_) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (status != 0 && machine::vga::VisibleRows() == 0) host->ShowTextScreenUntilDismissed();
+    host->Close();
+}
+
+void WindowHost::ShowTextScreenUntilDismissed() {
+    // What was typed or clicked before the end is not an answer to the message.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    frame_wanted_ = window_changed_ = true;
+    last_present_ms_ = 0;
+    for (;;) {
+        PresentIfDue();
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, static_cast<int>(frame_interval_ms_))) continue;
+        switch (e.type) {
+        case SDL_QUIT:
+        case SDL_MOUSEBUTTONDOWN: return;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) return;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+            frame_wanted_ = window_changed_ = true;
+            break;
+        default: break;
+        }
+    }
 }
 
 // --- Closing ---------------------------------------------------------------

@@ -14,6 +14,8 @@
 
 #include "host/window.h"
 #include "machine/bios.h"
+#include "machine/bios_video.h"
+#include "machine/textpage.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "machine/speaker.h"
@@ -227,6 +229,23 @@ TEST_F(WindowHostTest, PointerIsComposedFromItsMasksOnlyWhileShown) {
     machine::mouse::Hide();
     EXPECT_TRUE(PollUntilPixel(98, 49, 0xAAAAAA)) << "the hidden pointer stays on the screen";
     EXPECT_EQ(WindowPixel(99, 49), 0xAAAAAAu);
+}
+
+TEST_F(WindowHostTest, TextModeShowsTheTextPageAt4To3) {
+    // The 640 x 400 text page fills the 640 x 480 picture: text row y shows
+    // on window rows y * 480 / 400. Cell (0, 0) a white block, cell (1, 24)
+    // a light red one; the rest blank.
+    machine::bios::SetVideoMode(machine::bios::TEXT_MODE);
+    machine::textpage::PutCell(0, 0, {0xDB, 0x0F});
+    machine::textpage::PutCell(1, 24, {0xDB, 0x0C});
+    ASSERT_TRUE(PollUntilPixel(4, 10, 0xFFFFFF));
+    EXPECT_EQ(WindowPixel(12, 10), 0x000000u);
+    EXPECT_EQ(WindowPixel(12, 24 * 16 * 480 / 400 + 1), 0xFF5555u);
+    EXPECT_EQ(WindowPixel(12, 479), 0xFF5555u);
+    EXPECT_EQ(WindowPixel(4, 479), 0x000000u);
+    // Back to graphics: the planes again.
+    machine::bios::SetVideoMode(18);
+    EXPECT_TRUE(PollUntilPixel(4, 10, 0x000000));
 }
 
 TEST_F(WindowHostTest, ToneIsASquareWaveOnTheSoundDevice) {

@@ -87,7 +87,9 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work" || fail "no temporary folder"
-root_w=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+read -r root_w root_h <<<"$(xdotool getdisplaygeometry)"
+# The ROM's 8 x 16 font, which the build also writes as a font file.
+font="$(dirname "$prog")/data/vga!font.fnt"
 
 # A server that refuses the connection: this one, without its key (xvfb-run
 # gives the server a key in XAUTHORITY; without xauth there is none to drop).
@@ -97,11 +99,12 @@ else
     echo "note: the X server takes every local client; the refused connection was not tried"
 fi
 
-# start ADAPTER ROWS: the program in the temporary folder, and the place of
-# its picture: a whole multiple k of 640 x 480 at (ox, oy) on the root window.
+# start ADAPTER ROWS [MOUSE]: the program in the temporary folder, and the
+# place of its picture: a whole multiple k of 640 x 480 at (ox, oy) on the
+# root window. ROWS is 400 while the screen is in text mode.
 start() {
     rows=$2
-    env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER="$1" PIXWRIGHT_MOUSE=1 SDL_AUDIODRIVER=dummy \
+    env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER="$1" PIXWRIGHT_MOUSE="${3:-1}" SDL_AUDIODRIVER=dummy \
         "$prog" >"$work/out" 2>"$work/err" &
     pid=$!
     wid=$(timeout 20 xdotool search --sync --name '^Pixwright$' | head -n 1)
@@ -211,6 +214,35 @@ wait_for() {
 }
 
 is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+
+# text_shows ROW TEXT: line ROW of the text screen in the last shot starts
+# with TEXT in light grey on black, every pixel of every glyph as the ROM's
+# font draws it. The 640 x 400 text screen fills the 4:3 picture.
+text_shows() {
+    local row=$1 text=$2
+    convert -size "${root_w}x${root_h}" -depth 8 "rgb:$work/shot.rgb" \
+        -crop "$(( 640 * k ))x$(( 480 * k ))+${ox}+${oy}" +repage -sample '640x400!' \
+        -depth 8 "gray:$work/text.gray" || return 1
+    local lines glyph pix i x y c want
+    mapfile -t lines < <(od -An -tu1 -v -w640 -j $(( row * 16 * 640 )) -N $(( 16 * 640 )) "$work/text.gray")
+    [ "${#lines[@]}" = 16 ] || return 1
+    for (( i = 0; i < ${#text}; i++ )); do
+        c=$(printf '%d' "'${text:i:1}")
+        read -r -a glyph <<<"$(od -An -tu1 -v -j $(( c * 16 )) -N16 "$font")"
+        for (( y = 0; y < 16; y++ )); do
+            read -r -a pix <<<"${lines[y]}"
+            for (( x = 0; x < 8; x++ )); do
+                want=$(( (glyph[y] >> (7 - x)) & 1 ? 170 : 0 ))
+                [ "${pix[i * 8 + x]}" = "$want" ] || return 1
+            done
+        done
+    done
+}
+
+# The question of a PC without a mouse driver, on the text screen.
+mouse_question() {
+    text_shows 0 "MS mouse driver not installed" && text_shows 1 "Press Esc to abort and any key to continue"
+}
 grey=aaaaaa
 black=000000
 white=ffffff
@@ -291,5 +323,29 @@ if [ "$menus_built" = 1 ]; then
 else
     echo "note: the menus are not built yet; the pull-down checks did not run"
 fi
+
+# Without a mouse driver the question is on the text screen in the window:
+# Esc ends with exit code 1, Space goes on to the desktop.
+start vga 400 0
+wait_for "the missing-mouse question in the window" mouse_question
+xdotool key Escape
+ended_with 1 "Esc at the missing-mouse question"
+start vga 400 0
+wait_for "the missing-mouse question in the window" mouse_question
+xdotool key space
+rows=480
+fh=16
+wait_for "the start screen after Space" start_screen
+if [ "$menus_built" = 1 ]; then exit_from_keyboard; fi
+
+# A fatal error stays on the text screen in the window until a key is
+# pressed; the exit code is the fatal one.
+start none 400
+wait_for "the fatal message in the window" text_shows 0 "This program requies EGA/VGA adapters"
+text_shows 1 "Abnormal program termination" || fail "no \"Abnormal program termination\" in the window"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the window closed before the fatal message was read"
+xdotool key space
+ended_with 3 "a key after the fatal message"
 echo "window end-to-end: passed (scale ${k}x)"
 exit 0
