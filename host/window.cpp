@@ -18,6 +18,7 @@
 #include <ctime>
 #include <vector>
 
+#include "host/signals.h"
 #include "host/window_keys.h"
 #include "host/window_x11.h"
 #include "host/window_view.h"
@@ -598,6 +599,8 @@ void WindowHost::ShowTextScreenUntilDismissed() {
     frame_wanted_ = window_changed_ = true;
     last_present_ms_ = 0;
     for (;;) {
+        // A signal ends the wait as the close button does.
+        if (TakeInterrupt() || EndRequested()) return;
         PresentIfDue();
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, static_cast<int>(frame_interval_ms_))) continue;

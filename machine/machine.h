@@ -53,9 +53,12 @@ void RaiseMouse(uint16_t mask, uint16_t buttons, int16_t x, int16_t y);
 void RaiseTimerTick();
 // Ctrl-C from a terminal (SIGINT): interrupt 23h.
 void RaiseBreak();
-// The window's close button. The system takes the request when it looks for
-// input and asks the user as File, Exit does.
-void RequestClose();
+// The window's close button. The system takes the request when its main
+// loop runs (TakeCloseRequest) and asks the user as File, Exit does. From the
+// take until the main loop's next look the question is up: requests that
+// come meanwhile are dropped, so that Cancel does not bring it back. Returns
+// false when the request was dropped, or one is still waiting to be taken.
+bool RequestClose();
 bool TakeCloseRequest();
 
 }  // namespace machine

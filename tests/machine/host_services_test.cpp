@@ -59,6 +59,21 @@ TEST_F(HostServicesTest, ExitClosesTheHostAndEndsWithTheCode) {
     EXPECT_EXIT(dos::Exit(3), ::testing::ExitedWithCode(3), "host closed");
 }
 
+// The close button: one request waits for the main loop; once taken, the
+// Exit question is up until the main loop looks again, and requests that come
+// meanwhile are dropped (Cancel must not bring the question back).
+TEST_F(HostServicesTest, CloseRequestsAreDroppedWhileOneIsWaitingOrAsked) {
+    EXPECT_TRUE(RequestClose());
+    EXPECT_FALSE(RequestClose()) << "a second request while one waits";
+    EXPECT_TRUE(TakeCloseRequest()) << "the main loop takes it and asks";
+    EXPECT_FALSE(RequestClose()) << "a request while the question is up";
+    EXPECT_FALSE(TakeCloseRequest()) << "after Cancel the question does not come back";
+    EXPECT_FALSE(TakeCloseRequest());
+    EXPECT_TRUE(RequestClose()) << "a new request after the answer";
+    Reset(Settings{});
+    EXPECT_FALSE(TakeCloseRequest()) << "power-on forgets a waiting request";
+}
+
 TEST_F(HostServicesTest, SpeakerSoundsThroughTheHost) {
     const speaker::Tone beep[] = {{880, 50}, {0, 10}};
     speaker::Play(beep, 2);

@@ -324,6 +324,25 @@ else
     echo "note: the menus are not built yet; the pull-down checks did not run"
 fi
 
+# Signals from the terminal: SIGINT is the close button (the Exit question)
+# and a second one while the question is up ends normally; SIGTERM and
+# SIGHUP end normally at once.
+if [ "$menus_built" = 1 ]; then
+    start vga 480
+    fh=16
+    wait_for "the start screen" start_screen
+    kill -INT "$pid"
+    wait_for "the Exit question after SIGINT" question_up
+    kill -INT "$pid"
+    ended_with 0 "a second SIGINT at the Exit question"
+fi
+for sig in TERM HUP; do
+    start vga 480
+    wait_for "the start screen" start_screen
+    kill -"$sig" "$pid"
+    ended_with 0 "SIG$sig"
+done
+
 # Without a mouse driver the question is on the text screen in the window:
 # Esc ends with exit code 1, Space goes on to the desktop.
 start vga 400 0
