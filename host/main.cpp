@@ -94,7 +94,11 @@ std::string ResourceDirectory() {
 
 int main() {
     const std::string start_dir = CurrentDirectory();
-    machine::Settings settings = host::SettingsFromEnvironment(start_dir);
+    machine::Settings settings;
+    if (std::string error; !host::SettingsFromEnvironment(start_dir, &settings, &error)) {
+        std::fprintf(stderr, "pixwright: %s\n", error.c_str());
+        return 2;
+    }
     settings.resource_dir = ResourceDirectory();
     // The machine first: a host may set it up further (the window host starts
     // the tick count from the time of day).

@@ -324,6 +324,15 @@ else
     echo "note: the menus are not built yet; the pull-down checks did not run"
 fi
 
+# A setting the program does not know stops it before any window opens: one
+# line naming the variable, exit code 2.
+env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER=bogus timeout 10 "$prog" >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" = 2 ] || fail "PIXWRIGHT_ADAPTER=bogus: exit code $rc, not 2"
+[ "$(wc -l <"$work/err")" = 1 ] || fail "PIXWRIGHT_ADAPTER=bogus: stderr is not one line: $(cat "$work/err")"
+grep -q 'PIXWRIGHT_ADAPTER=bogus' "$work/err" || fail "the line does not name the variable: $(cat "$work/err")"
+[ -z "$(xdotool search --name '^Pixwright$' 2>/dev/null)" ] || fail "a window opened for a bad setting"
+
 # Signals from the terminal: SIGINT is the close button (the Exit question)
 # and a second one while the question is up ends normally; SIGTERM and
 # SIGHUP end normally at once.
