@@ -47,24 +47,26 @@ private:
     void ActOnSignals() {
         if (host::TakeInterrupt()) {
             if (!interrupt_closes_) machine::RaiseBreak();
-            else if (!machine::RequestClose()) EndNormally();
+            else if (!machine::RequestClose()) host::EndNormallyNow();
         }
-        if (host::EndRequested()) EndNormally();
-    }
-
-    // The program's normal end, from wherever the system is looking for
-    // input: as the program entry ends after its main loop.
-    [[noreturn]] void EndNormally() {
-        RemoveInput();
-        Shutdown();
-        Close();
-        std::fflush(nullptr);
-        std::exit(0);
+        if (host::EndRequested()) host::EndNormallyNow();
     }
 
     machine::Host* inner_;
     bool interrupt_closes_;
 };
+
+SignalledHost* g_host = nullptr;
+
+// The program's normal end, from wherever the system is looking for input:
+// as the program entry ends after its main loop.
+[[noreturn]] void EndNormally() {
+    RemoveInput();
+    Shutdown();
+    if (g_host) g_host->Close();
+    std::fflush(nullptr);
+    std::exit(0);
+}
 
 std::string CurrentDirectory() {
     char buffer[4096];
@@ -125,6 +127,8 @@ int main() {
     }
 
     static SignalledHost signalled(host, windowed);
+    g_host = &signalled;
+    host::SetNormalEnd(EndNormally);
     machine::SetHost(&signalled);
     // What the program prints goes onto the text page as well as out.
     machine::console::ConnectStandardStreams();

@@ -2,6 +2,8 @@
 #include "host/signals.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace host {
 
@@ -9,6 +11,7 @@ namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 volatile std::sig_atomic_t g_end = 0;
+void (*g_normal_end)() = nullptr;
 
 void OnInterrupt(int) { g_interrupted = 1; }
 void OnEnd(int) { g_end = 1; }
@@ -39,5 +42,13 @@ bool TakeInterrupt() {
 bool EndRequested() { return g_end != 0; }
 
 void RequestEnd() { g_end = 1; }
+
+void SetNormalEnd(void (*end)()) { g_normal_end = end; }
+
+void EndNormallyNow() {
+    if (g_normal_end) g_normal_end();
+    std::fflush(nullptr);
+    std::exit(0);
+}
 
 }  // namespace host

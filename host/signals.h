@@ -19,4 +19,10 @@ bool EndRequested();
 // The window host lost its window: end as SIGTERM ends.
 void RequestEnd();
 
+// The program's normal end (the input hooks removed, Shutdown, exit code 0),
+// set by the program entry's wrapper. EndNormallyNow runs it at once, for
+// when the host cannot wait for the next look for input.
+void SetNormalEnd(void (*end)());
+[[noreturn]] void EndNormallyNow();
+
 }  // namespace host

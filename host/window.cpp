@@ -130,6 +130,7 @@ private:
     int MsUntilNextTick() const;
     bool PumpEvents();
     bool HandleEvent(const SDL_Event& e);
+    bool NoticeLoss();
     bool ReportMouse(uint16_t mask, int wx, int wy);
     void PresentIfDue();
     void DrawFrame();
@@ -167,13 +168,15 @@ private:
     uint16_t buttons_ = 0;
     bool text_allowed_ = true;
     SDL_Scancode last_key_ = SDL_SCANCODE_UNKNOWN;
-    bool host_cursor_shown_ = true;
 
     SDL_AudioDeviceID audio_ = 0;
     bool audio_failed_ = false;
     // The window was taken down on X11, where SDL stays up until the process
     // ends (see Close).
     bool ending_on_x11_ = false;
+    // Someone else destroyed the window: nothing more is drawn, and the
+    // program ends normally at the next look for input.
+    bool lost_ = false;
 };
 
 // --- Opening ------------------------------------------------------------
@@ -204,6 +207,12 @@ bool WindowHost::Open(std::string* error) {
         Close();
         return false;
     }
+    // Below 640 x 480 the picture would lose lines and columns.
+    SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+    // The program draws its own pointer; over the borders the host's arrow
+    // would only stand beside a pointer stuck to the picture's edge.
+    SDL_ShowCursor(SDL_DISABLE);
+    WatchX11Window(window_);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
         frame_interval_ms_ = static_cast<Uint32>(1000 / mode.refresh_rate);
@@ -289,6 +298,7 @@ void WindowHost::Poll() {
         clock_started_ = true;
     }
     const bool input = PumpEvents();
+    if (NoticeLoss()) return;
     const bool ticked = DeliverTicks();
     PresentIfDue();
     if (input) {
@@ -338,8 +348,21 @@ bool WindowHost::PumpEvents() {
     return happened;
 }
 
+// The window destroyed from outside ends the program normally, as SIGTERM
+// does, once the system has left the look for input.
+bool WindowHost::NoticeLoss() {
+    if (!lost_ && X11WindowDestroyed(nullptr)) {
+        lost_ = true;
+        RequestEnd();
+    }
+    return lost_;
+}
+
 bool WindowHost::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
+    case SDL_SYSWMEVENT:
+        X11WindowDestroyed(&e);
+        return NoticeLoss();
     case SDL_QUIT:
         machine::RequestClose();
         return true;
@@ -407,13 +430,6 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
     int win_w, win_h;
     SDL_GetWindowSize(window_, &win_w, &win_h);
     const View view = PictureView(win_w, win_h);
-    const bool over_picture =
-        wx >= view.x && wx < view.x + view.w && wy >= view.y && wy < view.y + view.h;
-    if (over_picture == host_cursor_shown_) {
-        // The program draws its own pointer over the picture.
-        SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
-        host_cursor_shown_ = !over_picture;
-    }
     const int rows = ScreenRows();
     int16_t x, y;
     WindowToScreen(view, rows, wx, wy, &x, &y);
@@ -429,7 +445,7 @@ void WindowHost::PresentIfDue() {
     const bool pointer = machine::mouse::TakeDirty();
     const bool text = machine::textpage::TakeDirty();
     frame_wanted_ |= planes || pointer || text;
-    if (!frame_wanted_) return;
+    if (!frame_wanted_ || lost_) return;
     const Uint32 now = SDL_GetTicks();
     if (last_present_ms_ != 0 && now - last_present_ms_ < frame_interval_ms_) return;
     DrawFrame();
@@ -600,11 +616,12 @@ void WindowHost::ShowTextScreenUntilDismissed() {
     last_present_ms_ = 0;
     for (;;) {
         // A signal ends the wait as the close button does.
-        if (TakeInterrupt() || EndRequested()) return;
+        if (TakeInterrupt() || EndRequested() || NoticeLoss()) return;
         PresentIfDue();
         SDL_Event e;
         if (!SDL_WaitEventTimeout(&e, static_cast<int>(frame_interval_ms_))) continue;
         switch (e.type) {
+        case SDL_SYSWMEVENT: X11WindowDestroyed(&e); break;
         case SDL_QUIT:
         case SDL_MOUSEBUTTONDOWN: return;
         case SDL_KEYDOWN:
@@ -628,9 +645,14 @@ void WindowHost::Close() {
         if (SDL_WasInit(0) && !ending_on_x11_) SDL_Quit();
         return;
     }
+    if (X11ConnectionLost()) {
+        // The display is gone: no call can reach it any more.
+        window_ = nullptr;
+        ending_on_x11_ = true;
+        return;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     ending_on_x11_ = driver && std::strcmp(driver, "x11") == 0;
-    if (ending_on_x11_) IgnoreX11ErrorsFromNowOn();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     // On X11 the window is gone once it is destroyed; SDL itself is left up

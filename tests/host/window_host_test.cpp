@@ -189,6 +189,23 @@ TEST_F(WindowHostTest, CloseButtonBecomesACloseRequest) {
     EXPECT_FALSE(machine::TakeCloseRequest());
 }
 
+// The picture never gets smaller than 640 x 480, and the program's pointer is
+// the only one: the host's arrow is hidden over the whole window, borders too.
+TEST_F(WindowHostTest, WindowIsAtLeastOneToOneAndShowsNoHostPointer) {
+    SDL_SetWindowSize(window_, 320, 200);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    EXPECT_GE(w, 640);
+    EXPECT_GE(h, 480);
+    SDL_SetWindowSize(window_, 900, 700);  // borders around the 1x picture
+    for (const auto [x, y] : {std::pair{2, 2}, std::pair{450, 350}, std::pair{898, 698}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        PushMouse(SDL_MOUSEMOTION, x, y);
+        host_->Poll();
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    }
+}
+
 TEST_F(WindowHostTest, TickCountStartsAtTheTimeOfDay) {
     host_->Poll();
     const std::time_t t = std::time(nullptr);

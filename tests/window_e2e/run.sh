@@ -141,10 +141,10 @@ exit_from_keyboard() {
     ended_with 0 "File, Exit, Ok"
 }
 
-# exit_by_close_button: what a window manager sends when the window's close
+# press_close_button: what a window manager sends when the window's close
 # button is pressed (WM_DELETE_WINDOW), sent through Xlib as there is no
-# window manager here; the program asks the Exit question, Enter answers.
-exit_by_close_button() {
+# window manager here.
+press_close_button() {
     python3 - "$wid" <<'PY' || fail "could not send WM_DELETE_WINDOW"
 import ctypes, sys
 x = ctypes.CDLL("libX11.so.6")
@@ -175,6 +175,11 @@ x.XSendEvent(d, e.message.window, 0, 0, ctypes.byref(e))
 x.XFlush(d)
 x.XCloseDisplay(d)
 PY
+}
+
+# exit_by_close_button: the program asks the Exit question, Enter answers.
+exit_by_close_button() {
+    press_close_button
     wait_for "the Exit question after the close button" question_up
     xdotool key Return
     ended_with 0 "the close button and Ok"
@@ -284,6 +289,7 @@ pulldown_closed() {
 question_up() {
     ! desktop_at 316 $(( rows / 2 ))
 }
+no_question() { ! question_up; }
 
 # The menus are part of the editor being built; while they are missing the
 # test checks the window and its start screen only.
@@ -322,6 +328,27 @@ if [ "$menus_built" = 1 ]; then
     fi
 else
     echo "note: the menus are not built yet; the pull-down checks did not run"
+fi
+
+# The close button pressed again while the Exit question is up is not a
+# second question: after Cancel the desktop stays. And a window destroyed by
+# another client ends the program normally.
+if [ "$menus_built" = 1 ] && command -v python3 >/dev/null 2>&1; then
+    start vga 480
+    fh=16
+    wait_for "the start screen" start_screen
+    press_close_button
+    wait_for "the Exit question after the close button" question_up
+    press_close_button
+    sleep 0.3
+    xdotool key Tab Return
+    wait_for "the desktop after Cancel" no_question
+    sleep 1
+    shot
+    no_question && start_screen || fail "the Exit question came back after Cancel"
+    xdotool windowclose "$wid" 2>/dev/null || fail "xdotool could not destroy the window"
+    ended_with 0 "the window destroyed from outside"
+    grep -q "X Error" "$work/err" && fail "an X error was printed: $(cat "$work/err")"
 fi
 
 # A setting the program does not know stops it before any window opens: one
