@@ -40,6 +40,9 @@ constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 // handed over.
 constexpr int IDLE_LOOKS_BEFORE_SLEEP = 32;
 constexpr int DEFAULT_REFRESH_HZ = 60;
+// While a fatal message waits to be read, the host wakes this often to see
+// whether a signal came.
+constexpr int TEXT_SCREEN_WAIT_MS = 55;
 
 // Video drivers that show a window to a person, in the order they are tried
 // when the user names none. SDL would otherwise fall back to a driver that
@@ -619,7 +622,7 @@ void WindowHost::ShowTextScreenUntilDismissed() {
         if (TakeInterrupt() || EndRequested() || NoticeLoss()) return;
         PresentIfDue();
         SDL_Event e;
-        if (!SDL_WaitEventTimeout(&e, static_cast<int>(frame_interval_ms_))) continue;
+        if (!SDL_WaitEventTimeout(&e, TEXT_SCREEN_WAIT_MS)) continue;
         switch (e.type) {
         case SDL_SYSWMEVENT: X11WindowDestroyed(&e); break;
         case SDL_QUIT:
