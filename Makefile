@@ -4,6 +4,11 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 APT_PACKAGES = cmake g++ make libpng-dev libgtest-dev libgmock-dev libbenchmark-dev \
                libsdl2-dev console-cyrillic xvfb xdotool x11-apps imagemagick
+# What the program is built from: `make run` builds again only when one of
+# these is newer than its last build (a deleted file changes its folder).
+PROGRAM_SOURCES = CMakeLists.txt cmake app controls core files gfx host input machine resources tools
+RUN_STAMP = $(BUILD)/.run-built
+BUILD_LOG = $(BUILD)/build.log
 
 .PHONY: all deps configure test run bench clean
 
@@ -11,8 +16,9 @@ all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
-	@missing=""; for p in $(APT_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	@missing=""; installed=$$(dpkg-query -W -f='$${Package} $${Status}\n' $(APT_PACKAGES) 2>/dev/null); \
+	for p in $(APT_PACKAGES); do \
+	  printf '%s\n' "$$installed" | grep -q "^$$p install ok installed" || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
@@ -21,13 +27,23 @@ deps:
 	fi
 
 configure: deps
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@[ -f $(BUILD)/CMakeCache.txt ] || { mkdir -p $(BUILD) && echo "Configuring the build in $(BUILD)/ ..." && \
+	  cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(BUILD)/configure.log 2>&1 || \
+	  { cat $(BUILD)/configure.log; exit 1; }; }
 
 test: all
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
-run: all
-	cd samples && ../$(BUILD)/pixwright
+# Quiet and quick: nothing is built when nothing changed; a build shows one
+# line, and its log only when it fails.
+run: configure
+	@if [ ! -x $(BUILD)/pixwright ] || [ ! -f $(RUN_STAMP) ] || \
+	    [ -n "$$(find $(PROGRAM_SOURCES) -newer $(RUN_STAMP) -print -quit)" ]; then \
+	  echo "Building pixwright (log: $(BUILD_LOG)) ..."; \
+	  if cmake --build $(BUILD) -j $(JOBS) --target pixwright > $(BUILD_LOG) 2>&1; then touch $(RUN_STAMP); \
+	  else tail -n 40 $(BUILD_LOG); echo "The build failed; the whole log is in $(BUILD_LOG)."; exit 1; fi; \
+	fi
+	@cd samples && ../$(BUILD)/pixwright || true  # the program says itself why it ended
 
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pw_bench

@@ -13,7 +13,7 @@
 #include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
-#include "machine/picture.h"
+#include "host/picture.h"
 
 namespace host {
 
@@ -99,8 +99,6 @@ uint16_t NameToKeyWord(const std::string& name) {
 // ---- Parsing -----------------------------------------------------------------------
 
 constexpr int DRAG_STEP = 4;  // pixels per movement report of a drag
-constexpr uint16_t MASK_MOVED = 1, MASK_LEFT_DOWN = 2, MASK_LEFT_UP = 4;
-constexpr uint16_t MASK_RIGHT_DOWN = 8, MASK_RIGHT_UP = 16;
 constexpr uint32_t MAX_WAIT = 1000000;  // ticks; about 15 hours of virtual time
 
 bool ParseCoordinate(const std::string& word, int16_t* out) {
@@ -210,18 +208,20 @@ private:
     void Move(int16_t x, int16_t y) {
         ScriptStep s;
         s.kind = ScriptStep::Mouse;
-        s.mask = MASK_MOVED;
+        s.mask = machine::mouse::MOVED;
         s.buttons = buttons_;
         s.x = x;
         s.y = y;
         steps_->push_back(s);
     }
     void Button(bool left, bool down) {
-        const uint16_t bit = left ? 1 : 2;
+        namespace mouse = machine::mouse;
+        const uint16_t bit = left ? mouse::LEFT_BUTTON : mouse::RIGHT_BUTTON;
         buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
         ScriptStep s;
         s.kind = ScriptStep::Mouse;
-        s.mask = left ? (down ? MASK_LEFT_DOWN : MASK_LEFT_UP) : (down ? MASK_RIGHT_DOWN : MASK_RIGHT_UP);
+        s.mask = left ? (down ? mouse::LEFT_PRESSED : mouse::LEFT_RELEASED)
+                      : (down ? mouse::RIGHT_PRESSED : mouse::RIGHT_RELEASED);
         s.buttons = buttons_;
         s.at_pointer = true;
         steps_->push_back(s);
@@ -289,7 +289,7 @@ public:
 
 private:
     static void TakeShot(const std::string& file) {
-        if (!machine::WriteVisiblePagePng(file))
+        if (!WriteVisiblePagePng(file))
             std::fprintf(stderr, "pixwright: shot %s: no picture written (text mode or unwritable file)\n",
                          file.c_str());
     }

@@ -1,7 +1,8 @@
 // The window host on SDL2.
 //
 // Sections: settings of the host; the host (opening, Poll and the time of day,
-// events, frames and the pointer, sound, closing); CreateWindowHost.
+// events, frames and the pointer, sound, the end of the process, closing);
+// CreateWindowHost.
 #include "host/window.h"
 
 #include <SDL.h>
@@ -12,16 +13,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <vector>
 
+#include "host/signals.h"
 #include "host/window_keys.h"
 #include "host/window_x11.h"
 #include "host/window_view.h"
 #include "machine/bios.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
+#include "machine/textpage.h"
 #include "machine/vga.h"
 
 namespace host {
@@ -36,6 +40,23 @@ constexpr double TICKS_PER_SECOND = 1193182.0 / 65536.0;
 // handed over.
 constexpr int IDLE_LOOKS_BEFORE_SLEEP = 32;
 constexpr int DEFAULT_REFRESH_HZ = 60;
+// While a fatal message waits to be read, the host wakes this often to see
+// whether a signal came.
+constexpr int TEXT_SCREEN_WAIT_MS = 55;
+
+// Video drivers that show a window to a person, in the order they are tried
+// when the user names none. SDL would otherwise fall back to a driver that
+// draws off-screen, and the program would run on with nobody seeing it. Each
+// is tried only when its display variable is set.
+struct WindowDriver {
+    const char* name;
+    const char* display_variable;
+};
+constexpr WindowDriver WINDOW_DRIVERS[] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+// A display server that is just starting, or busy, may refuse a connection:
+// it is asked again this many times, this far apart (about a second in all).
+constexpr int DISPLAY_ATTEMPTS = 5;
+constexpr Uint32 DISPLAY_RETRY_MS = 250;
 
 // The speaker's square wave.
 constexpr int AUDIO_RATE = 22050;
@@ -87,11 +108,19 @@ private:
     int saved_ = -1;
 };
 
+class WindowHost;
+// The host whose window is open, for the end of the process.
+WindowHost* g_open_host = nullptr;
+
 class WindowHost final : public machine::Host {
 public:
-    ~WindowHost() override { Close(); }
+    ~WindowHost() override {
+        Close();
+        if (g_open_host == this) g_open_host = nullptr;
+    }
 
     bool Open(std::string* error);
+    static bool OpenDisplay(std::string* error);
     void Poll() override;
     void Sound(const machine::speaker::Tone* tones, std::size_t count) override;
     void Close() override;
@@ -104,10 +133,14 @@ private:
     int MsUntilNextTick() const;
     bool PumpEvents();
     bool HandleEvent(const SDL_Event& e);
+    bool NoticeLoss();
     bool ReportMouse(uint16_t mask, int wx, int wy);
     void PresentIfDue();
     void DrawFrame();
     void ComposePointer(int rows);
+    static int ScreenRows();
+    static void AtProcessExit(int status, void*);
+    void ShowTextScreenUntilDismissed();
     bool OpenAudio();
 
     SDL_Window* window_ = nullptr;
@@ -138,13 +171,15 @@ private:
     uint16_t buttons_ = 0;
     bool text_allowed_ = true;
     SDL_Scancode last_key_ = SDL_SCANCODE_UNKNOWN;
-    bool host_cursor_shown_ = true;
 
     SDL_AudioDeviceID audio_ = 0;
     bool audio_failed_ = false;
     // The window was taken down on X11, where SDL stays up until the process
     // ends (see Close).
     bool ending_on_x11_ = false;
+    // Someone else destroyed the window: nothing more is drawn, and the
+    // program ends normally at the next look for input.
+    bool lost_ = false;
 };
 
 // --- Opening ------------------------------------------------------------
@@ -156,10 +191,7 @@ bool WindowHost::Open(std::string* error) {
     // would send the whole window to the display for every caret blink.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("no display: ") + SDL_GetError();
-        return false;
-    }
+    if (!OpenDisplay(error)) return false;
     int scale = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) scale = InitialScale(usable.w, usable.h);
@@ -178,12 +210,60 @@ bool WindowHost::Open(std::string* error) {
         Close();
         return false;
     }
+    // Below 640 x 480 the picture would lose lines and columns.
+    SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+    // The program draws its own pointer; over the borders the host's arrow
+    // would only stand beside a pointer stuck to the picture's edge.
+    SDL_ShowCursor(SDL_DISABLE);
+    WatchX11Window(window_);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
         frame_interval_ms_ = static_cast<Uint32>(1000 / mode.refresh_rate);
     SDL_StartTextInput();
     StartClock();
+    static bool exit_hooked = false;
+    if (!exit_hooked) exit_hooked = on_exit(AtProcessExit, nullptr) == 0;
+    g_open_host = this;
     return true;
+}
+
+// Connects to the display: the driver the user named in SDL_VIDEODRIVER, or
+// else the first window system whose display answers. The display libraries
+// report a failed connection on standard error by themselves; the one line
+// that says what happened is written by the caller.
+bool WindowHost::OpenDisplay(std::string* error) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool user_chose = chosen && *chosen;
+    std::string tried;
+    if (!user_chose) {
+        for (const WindowDriver& d : WINDOW_DRIVERS) {
+            const char* display = std::getenv(d.display_variable);
+            if (!display || !*display) continue;
+            tried += tried.empty() ? "" : ", ";
+            tried += std::string(d.display_variable) + "=" + display;
+        }
+        if (tried.empty()) {
+            *error = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+            return false;
+        }
+    }
+    for (int attempt = 0; attempt < DISPLAY_ATTEMPTS; ++attempt) {
+        if (attempt > 0) SDL_Delay(DISPLAY_RETRY_MS);
+        QuietStandardError quiet;
+        if (user_chose) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+            continue;
+        }
+        for (const WindowDriver& d : WINDOW_DRIVERS) {
+            const char* display = std::getenv(d.display_variable);
+            if (!display || !*display) continue;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, d.name);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        }
+    }
+    *error = user_chose ? std::string("no display: SDL_VIDEODRIVER=") + chosen + ": " + SDL_GetError()
+                        : "no display: cannot connect to " + tried;
+    return false;
 }
 
 // --- Poll and the time of day -------------------------------------------
@@ -221,6 +301,7 @@ void WindowHost::Poll() {
         clock_started_ = true;
     }
     const bool input = PumpEvents();
+    if (NoticeLoss()) return;
     const bool ticked = DeliverTicks();
     PresentIfDue();
     if (input) {
@@ -270,8 +351,21 @@ bool WindowHost::PumpEvents() {
     return happened;
 }
 
+// The window destroyed from outside ends the program normally, as SIGTERM
+// does, once the system has left the look for input.
+bool WindowHost::NoticeLoss() {
+    if (!lost_ && X11WindowDestroyed(nullptr)) {
+        lost_ = true;
+        RequestEnd();
+    }
+    return lost_;
+}
+
 bool WindowHost::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
+    case SDL_SYSWMEVENT:
+        X11WindowDestroyed(&e);
+        return NoticeLoss();
     case SDL_QUIT:
         machine::RequestClose();
         return true;
@@ -311,17 +405,18 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         return any;
     }
     case SDL_MOUSEMOTION:
-        return ReportMouse(1, e.motion.x, e.motion.y);
+        return ReportMouse(machine::mouse::MOVED, e.motion.x, e.motion.y);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        namespace mouse = machine::mouse;
         uint16_t bit, mask;
         if (e.button.button == SDL_BUTTON_LEFT) {
-            bit = 1;
-            mask = down ? 2 : 4;
+            bit = mouse::LEFT_BUTTON;
+            mask = down ? mouse::LEFT_PRESSED : mouse::LEFT_RELEASED;
         } else if (e.button.button == SDL_BUTTON_RIGHT) {
-            bit = 2;
-            mask = down ? 8 : 16;
+            bit = mouse::RIGHT_BUTTON;
+            mask = down ? mouse::RIGHT_PRESSED : mouse::RIGHT_RELEASED;
         } else {
             return false;
         }
@@ -338,14 +433,7 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
     int win_w, win_h;
     SDL_GetWindowSize(window_, &win_w, &win_h);
     const View view = PictureView(win_w, win_h);
-    const bool over_picture =
-        wx >= view.x && wx < view.x + view.w && wy >= view.y && wy < view.y + view.h;
-    if (over_picture == host_cursor_shown_) {
-        // The program draws its own pointer over the picture.
-        SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
-        host_cursor_shown_ = !over_picture;
-    }
-    const int rows = std::max(machine::vga::VisibleRows(), 1);
+    const int rows = ScreenRows();
     int16_t x, y;
     WindowToScreen(view, rows, wx, wy, &x, &y);
     machine::RaiseMouse(mask, buttons_, x, y);
@@ -358,8 +446,9 @@ void WindowHost::PresentIfDue() {
     // Both flags are taken every time, so that neither stays set for later.
     const bool planes = machine::vga::TakeDirty();
     const bool pointer = machine::mouse::TakeDirty();
-    frame_wanted_ |= planes || pointer;
-    if (!frame_wanted_) return;
+    const bool text = machine::textpage::TakeDirty();
+    frame_wanted_ |= planes || pointer || text;
+    if (!frame_wanted_ || lost_) return;
     const Uint32 now = SDL_GetTicks();
     if (last_present_ms_ != 0 && now - last_present_ms_ < frame_interval_ms_) return;
     DrawFrame();
@@ -370,8 +459,10 @@ void WindowHost::PresentIfDue() {
 void WindowHost::DrawFrame() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
     if (!surface) return;
-    const int rows = std::clamp(machine::vga::VisibleRows(), 0, PICTURE_HEIGHT);
-    if (rows > 0) {
+    const int rows = ScreenRows();
+    if (machine::vga::VisibleRows() == 0) {
+        machine::textpage::ToRgb(pixels_.data());
+    } else {
         machine::vga::VisiblePageToRgb(pixels_.data());
         if (machine::mouse::State().installed && machine::mouse::PointerVisible())
             ComposePointer(rows);
@@ -438,6 +529,13 @@ void WindowHost::DrawFrame() {
     }
 }
 
+// Lines of the picture now shown: the graphics page, or in text mode the
+// text page (the same monitor shows both, at 4:3).
+int WindowHost::ScreenRows() {
+    const int rows = machine::vga::VisibleRows();
+    return rows > 0 ? std::min(rows, PICTURE_HEIGHT) : machine::textpage::PICTURE_HEIGHT;
+}
+
 void WindowHost::ComposePointer(int rows) {
     const machine::mouse::PointerState& p = machine::mouse::State();
     const int left = p.x - p.hot_x;
@@ -498,6 +596,49 @@ void WindowHost::Sound(const machine::speaker::Tone* tones, std::size_t count) {
         SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
+// --- The end of the process ----------------------------------------------------
+
+// Every way out of the process passes here. The program's own ends (the
+// program entry's return, DOS's exit) close the window first; a window still
+// open at an end with a failure code is an abnormal end, whose message is on
+// the text page: the window keeps showing it until the user has seen it.
+void WindowHost::AtProcessExit(int status, void*) {
+    WindowHost* host = g_open_host;
+    if (!host || !host->window_) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    if (status != 0 && machine::vga::VisibleRows() == 0) host->ShowTextScreenUntilDismissed();
+    host->Close();
+}
+
+void WindowHost::ShowTextScreenUntilDismissed() {
+    // What was typed or clicked before the end is not an answer to the message.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    frame_wanted_ = window_changed_ = true;
+    last_present_ms_ = 0;
+    for (;;) {
+        // A signal ends the wait as the close button does.
+        if (TakeInterrupt() || EndRequested() || NoticeLoss()) return;
+        PresentIfDue();
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, TEXT_SCREEN_WAIT_MS)) continue;
+        switch (e.type) {
+        case SDL_SYSWMEVENT: X11WindowDestroyed(&e); break;
+        case SDL_QUIT:
+        case SDL_MOUSEBUTTONDOWN: return;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) return;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
+            frame_wanted_ = window_changed_ = true;
+            break;
+        default: break;
+        }
+    }
+}
+
 // --- Closing ---------------------------------------------------------------
 
 void WindowHost::Close() {
@@ -507,9 +648,14 @@ void WindowHost::Close() {
         if (SDL_WasInit(0) && !ending_on_x11_) SDL_Quit();
         return;
     }
+    if (X11ConnectionLost()) {
+        // The display is gone: no call can reach it any more.
+        window_ = nullptr;
+        ending_on_x11_ = true;
+        return;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     ending_on_x11_ = driver && std::strcmp(driver, "x11") == 0;
-    if (ending_on_x11_) IgnoreX11ErrorsFromNowOn();
     SDL_DestroyWindow(window_);
     window_ = nullptr;
     // On X11 the window is gone once it is destroyed; SDL itself is left up

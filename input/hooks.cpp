@@ -6,6 +6,7 @@
 #include "input/mouse.h"
 #include "machine/bios.h"
 #include "machine/cpu.h"
+#include "machine/mouse.h"
 
 int16_t iCritErrorAX = 0;
 
@@ -94,13 +95,17 @@ void KeyboardHandler() {
 void MouseHandler(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     if (EventRingFull()) return;  // the callback is lost
     const int slot = iEventWrite;
-    iRingLeftButton[slot] = static_cast<int16_t>(bx & 1);
-    iRingRightButton[slot] = static_cast<int16_t>((bx >> 1) & 1);
+    namespace mouse = machine::mouse;
+    iRingLeftButton[slot] = (bx & mouse::LEFT_BUTTON) ? 1 : 0;
+    iRingRightButton[slot] = (bx & mouse::RIGHT_BUTTON) ? 1 : 0;
     iRingMouseX[slot] = static_cast<int16_t>(cx);
     iRingMouseY[slot] = static_cast<int16_t>(dx);
     iRingMouseMask[slot] = static_cast<int16_t>(ax);
-    iRingLeftRelease[slot] = (ax == 4 || ax == 5) ? 1 : 0;
-    iRingRightRelease[slot] = (ax == 16 || ax == 17) ? 1 : 0;
+    // A release counts alone or together with a movement, not with another
+    // button's change.
+    const uint16_t change = ax & ~mouse::MOVED;
+    iRingLeftRelease[slot] = change == mouse::LEFT_RELEASED ? 1 : 0;
+    iRingRightRelease[slot] = change == mouse::RIGHT_RELEASED ? 1 : 0;
     iRingIsMouse[slot] = 1;
     iRingPending[slot] = 1;
     AdvanceEventWrite();

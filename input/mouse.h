@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
+#include "machine/mouse.h"
+
 constexpr uint16_t MOUSE_INSTALLED = 0xFFFF;   // function 0's answer with a driver
-constexpr uint16_t MOUSE_ALL_CONDITIONS = 31;  // moved, left/right pressed/released
+constexpr uint16_t MOUSE_ALL_CONDITIONS = machine::mouse::ALL_CONDITIONS;  // moved, left/right pressed/released
 
 uint16_t MouseReset();  // FFFFh when a driver is installed
 void MouseShow();

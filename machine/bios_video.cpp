@@ -8,12 +8,11 @@
 // the adapter kind of the machine's settings.
 #include "machine/bios_video.h"
 
-#include "machine/host.h"
-
 #include <cstring>
 
 #include "machine/machine.h"
 #include "machine/rom_fonts.h"
+#include "machine/textpage.h"
 #include "machine/vga.h"
 
 namespace machine::bios {
@@ -57,18 +56,18 @@ void SetVideoMode(uint8_t mode) {
     switch (mode) {
     case 16: vga::ProgramMode(350); break;
     case 18: vga::ProgramMode(480); break;
-    case 3: vga::ProgramMode(0); break;
+    case TEXT_MODE:
+        vga::ProgramMode(0);
+        textpage::Clear();
+        break;
     default: return;  // a mode this BIOS does not offer: nothing changes
     }
     g_mode = mode;
-    // Text mode gives the screen back to the terminal the program started
-    // from: the host closes its window, so that what the program prints from
-    // now on (a fatal message, say) is seen there.
-    if (mode == 3)
-        if (Host* host = CurrentHost()) host->Close();
 }
 
 uint8_t CurrentVideoMode() { return g_mode; }
+
+void WriteTeletype(uint8_t character) { textpage::Teletype(character); }
 
 uint8_t ReadDisplayCombination(uint8_t* bl) {
     if (Adapter() == AdapterKind::Vga) {
@@ -102,7 +101,8 @@ void LoadRomImage(const uint8_t* image) { std::memcpy(g_rom, image, ROM_SIZE); }
 
 void ResetVideoBios() {
     BuildRom();
-    g_mode = 3;
+    g_mode = TEXT_MODE;
+    textpage::Clear();
 }
 
 }  // namespace machine::bios

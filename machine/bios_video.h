@@ -17,9 +17,14 @@ struct FarPtr {
     bool IsNull() const { return segment == 0 && offset == 0; }
 };
 
-// AH = 0: set video mode 16, 18 or 3 (clears the screen).
+constexpr uint8_t TEXT_MODE = 3;
+
+// AH = 0: set video mode 16, 18 or 3 (clears the screen; in mode 3 the text
+// page, machine/textpage.h).
 void SetVideoMode(uint8_t mode);
 uint8_t CurrentVideoMode();
+// AH = 0Eh: the teletype writes one character on the text page at the cursor.
+void WriteTeletype(uint8_t character);
 // AX = 1A00h: read display combination. Returns AL (1Ah when supported);
 // *bl receives the display code.
 uint8_t ReadDisplayCombination(uint8_t* bl);

@@ -29,9 +29,8 @@ public:
     // Must not block for the length of the sound.
     virtual void Sound(const speaker::Tone* tones, std::size_t count) = 0;
 
-    // The screen went back to text mode, or the process is about to end: the
-    // host gives the terminal back (the window host closes its window), so
-    // that whatever the program prints next is seen there. May come twice.
+    // The process is about to end: the host lets go of the world (the window
+    // host closes its window). May come twice.
     virtual void Close() {}
 };
 

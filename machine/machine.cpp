@@ -15,7 +15,10 @@ namespace machine {
 namespace {
 Settings g_settings;
 Host* g_host = nullptr;
-bool g_close_requested = false;
+// The close request: none, waiting for the main loop, or taken (the Exit
+// question is up until the main loop looks again).
+enum class CloseState : uint8_t { None, Waiting, Asking };
+CloseState g_close = CloseState::None;
 }  // namespace
 
 void SetHost(Host* host) { g_host = host; }
@@ -25,7 +28,7 @@ const Settings& CurrentSettings() { return g_settings; }
 
 void Reset(const Settings& settings) {
     g_settings = settings;
-    g_close_requested = false;
+    g_close = CloseState::None;
     ResetVectors();
     vga::ResetAdapter();
     bios::ResetVideoBios();
@@ -51,11 +54,19 @@ void RaiseTimerTick() { RaiseInterrupt(0x08); }
 
 void RaiseBreak() { RaiseInterrupt(0x23); }
 
-void RequestClose() { g_close_requested = true; }
+bool RequestClose() {
+    if (g_close != CloseState::None) return false;
+    g_close = CloseState::Waiting;
+    return true;
+}
+
 bool TakeCloseRequest() {
-    bool requested = g_close_requested;
-    g_close_requested = false;
-    return requested;
+    if (g_close == CloseState::Waiting) {
+        g_close = CloseState::Asking;
+        return true;
+    }
+    g_close = CloseState::None;  // the question, if any, was answered
+    return false;
 }
 
 }  // namespace machine

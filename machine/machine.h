@@ -15,6 +15,8 @@ namespace machine {
 
 enum class AdapterKind : uint8_t { None, Ega, Vga };
 
+// What the machine is built with. The host fills it (host/settings.h reads
+// the environment); tests fill it directly.
 struct Settings {
     AdapterKind adapter = AdapterKind::Vga;
     bool mouse_installed = true;
@@ -28,10 +30,6 @@ struct Settings {
     // opened from here, so the editor can start in any folder of icons.
     std::string resource_dir;
 };
-
-// Reads the host settings from PIXWRIGHT_* environment variables (design of
-// the host settings); `start_dir` is the directory the program started in.
-Settings SettingsFromEnvironment(const std::string& start_dir);
 
 // Puts the whole machine into its power-on state with these settings: planes
 // cleared, registers at their defaults, BIOS buffer empty, vectors pointing at
@@ -55,9 +53,12 @@ void RaiseMouse(uint16_t mask, uint16_t buttons, int16_t x, int16_t y);
 void RaiseTimerTick();
 // Ctrl-C from a terminal (SIGINT): interrupt 23h.
 void RaiseBreak();
-// The window's close button. The system takes the request when it looks for
-// input and asks the user as File, Exit does.
-void RequestClose();
+// The window's close button. The system takes the request when its main
+// loop runs (TakeCloseRequest) and asks the user as File, Exit does. From the
+// take until the main loop's next look the question is up: requests that
+// come meanwhile are dropped, so that Cancel does not bring it back. Returns
+// false when the request was dropped, or one is still waiting to be taken.
+bool RequestClose();
 bool TakeCloseRequest();
 
 }  // namespace machine

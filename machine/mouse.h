@@ -6,6 +6,19 @@
 
 namespace machine::mouse {
 
+// Bits of the condition mask: what a report says happened, and what a
+// callback is registered for (AX of function 12 and of the callback).
+constexpr uint16_t MOVED = 0x01;
+constexpr uint16_t LEFT_PRESSED = 0x02;
+constexpr uint16_t LEFT_RELEASED = 0x04;
+constexpr uint16_t RIGHT_PRESSED = 0x08;
+constexpr uint16_t RIGHT_RELEASED = 0x10;
+constexpr uint16_t ALL_CONDITIONS = MOVED | LEFT_PRESSED | LEFT_RELEASED | RIGHT_PRESSED | RIGHT_RELEASED;
+
+// Bits of the button state (BX).
+constexpr uint16_t LEFT_BUTTON = 0x01;
+constexpr uint16_t RIGHT_BUTTON = 0x02;
+
 // The driver's callback: AX = condition mask, BX = buttons, CX = x, DX = y.
 using Callback = void (*)(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx);
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "gfx/display.h"
@@ -70,3 +71,24 @@ public:
         return ::testing::AssertionSuccess();
     }
 };
+
+// A test parameterised on the adapter prints it and is named after it
+// (".../vga", ".../ega"):
+//   INSTANTIATE_TEST_SUITE_P(BothAdapters, MySuite,
+//                            testing::Values(machine::AdapterKind::Vga, machine::AdapterKind::Ega),
+//                            AdapterName);
+namespace machine {
+inline const char* AdapterKindName(AdapterKind kind) {
+    switch (kind) {
+        case AdapterKind::Vga: return "vga";
+        case AdapterKind::Ega: return "ega";
+        case AdapterKind::None: return "none";
+    }
+    return "unknown";
+}
+inline void PrintTo(AdapterKind kind, std::ostream* os) { *os << AdapterKindName(kind); }
+}  // namespace machine
+
+inline std::string AdapterName(const ::testing::TestParamInfo<machine::AdapterKind>& info) {
+    return machine::AdapterKindName(info.param);
+}

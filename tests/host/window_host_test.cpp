@@ -14,6 +14,8 @@
 
 #include "host/window.h"
 #include "machine/bios.h"
+#include "machine/bios_video.h"
+#include "machine/textpage.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "machine/speaker.h"
@@ -187,6 +189,23 @@ TEST_F(WindowHostTest, CloseButtonBecomesACloseRequest) {
     EXPECT_FALSE(machine::TakeCloseRequest());
 }
 
+// The picture never gets smaller than 640 x 480, and the program's pointer is
+// the only one: the host's arrow is hidden over the whole window, borders too.
+TEST_F(WindowHostTest, WindowIsAtLeastOneToOneAndShowsNoHostPointer) {
+    SDL_SetWindowSize(window_, 320, 200);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    EXPECT_GE(w, 640);
+    EXPECT_GE(h, 480);
+    SDL_SetWindowSize(window_, 900, 700);  // borders around the 1x picture
+    for (const auto [x, y] : {std::pair{2, 2}, std::pair{450, 350}, std::pair{898, 698}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        PushMouse(SDL_MOUSEMOTION, x, y);
+        host_->Poll();
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    }
+}
+
 TEST_F(WindowHostTest, TickCountStartsAtTheTimeOfDay) {
     host_->Poll();
     const std::time_t t = std::time(nullptr);
@@ -227,6 +246,23 @@ TEST_F(WindowHostTest, PointerIsComposedFromItsMasksOnlyWhileShown) {
     machine::mouse::Hide();
     EXPECT_TRUE(PollUntilPixel(98, 49, 0xAAAAAA)) << "the hidden pointer stays on the screen";
     EXPECT_EQ(WindowPixel(99, 49), 0xAAAAAAu);
+}
+
+TEST_F(WindowHostTest, TextModeShowsTheTextPageAt4To3) {
+    // The 640 x 400 text page fills the 640 x 480 picture: text row y shows
+    // on window rows y * 480 / 400. Cell (0, 0) a white block, cell (1, 24)
+    // a light red one; the rest blank.
+    machine::bios::SetVideoMode(machine::bios::TEXT_MODE);
+    machine::textpage::PutCell(0, 0, {0xDB, 0x0F});
+    machine::textpage::PutCell(1, 24, {0xDB, 0x0C});
+    ASSERT_TRUE(PollUntilPixel(4, 10, 0xFFFFFF));
+    EXPECT_EQ(WindowPixel(12, 10), 0x000000u);
+    EXPECT_EQ(WindowPixel(12, 24 * 16 * 480 / 400 + 1), 0xFF5555u);
+    EXPECT_EQ(WindowPixel(12, 479), 0xFF5555u);
+    EXPECT_EQ(WindowPixel(4, 479), 0x000000u);
+    // Back to graphics: the planes again.
+    machine::bios::SetVideoMode(18);
+    EXPECT_TRUE(PollUntilPixel(4, 10, 0x000000));
 }
 
 TEST_F(WindowHostTest, ToneIsASquareWaveOnTheSoundDevice) {

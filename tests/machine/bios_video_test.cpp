@@ -4,6 +4,7 @@
 #include "machine/bios_video.h"
 #include "machine/host.h"
 #include "machine/machine.h"
+#include "machine/textpage.h"
 #include "machine/vga.h"
 
 namespace {
@@ -83,9 +84,10 @@ TEST(BiosVideoTest, RomIsAnOptionRomAndCanBeReplaced) {
     EXPECT_EQ(bios::RomByte(0), 0x55);
 }
 
-// Text mode gives the terminal back: the host closes its window then, and
-// only then (a fatal message printed next must be seen on the terminal).
-TEST(BiosVideoTest, TextModeClosesTheHostsWindow) {
+// Text mode is a screen of its own: the host keeps its window (it shows the
+// text page there, so a fatal message printed next is seen in it), and
+// setting the mode blanks the page; a graphics mode leaves the page alone.
+TEST(BiosVideoTest, TextModeKeepsTheHostsWindowAndClearsTheTextPage) {
     struct CountingHost final : machine::Host {
         int closes = 0;
         void Poll() override {}
@@ -94,11 +96,15 @@ TEST(BiosVideoTest, TextModeClosesTheHostsWindow) {
     } host;
     ResetAs(AdapterKind::Vga);
     machine::SetHost(&host);
+    bios::WriteTeletype('A');
     bios::SetVideoMode(18);
     bios::SetVideoMode(16);
-    EXPECT_EQ(host.closes, 0);
+    EXPECT_EQ(machine::textpage::CellAt(0, 0).character, 'A');
     bios::SetVideoMode(3);
-    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(host.closes, 0);
+    EXPECT_EQ(bios::CurrentVideoMode(), bios::TEXT_MODE);
+    EXPECT_EQ(machine::textpage::CellAt(0, 0).character, ' ');
+    EXPECT_EQ(machine::textpage::CursorColumn(), 0);
     machine::SetHost(nullptr);
 }
 

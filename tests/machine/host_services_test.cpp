@@ -1,7 +1,8 @@
 // What the machine asks of its host: keys awaited by the console, sounds,
-// the end of the program; and the settings read from the environment.
+// the end of the program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 
@@ -58,6 +59,21 @@ TEST_F(HostServicesTest, ExitClosesTheHostAndEndsWithTheCode) {
     EXPECT_EXIT(dos::Exit(3), ::testing::ExitedWithCode(3), "host closed");
 }
 
+// The close button: one request waits for the main loop; once taken, the
+// Exit question is up until the main loop looks again, and requests that come
+// meanwhile are dropped (Cancel must not bring the question back).
+TEST_F(HostServicesTest, CloseRequestsAreDroppedWhileOneIsWaitingOrAsked) {
+    EXPECT_TRUE(RequestClose());
+    EXPECT_FALSE(RequestClose()) << "a second request while one waits";
+    EXPECT_TRUE(TakeCloseRequest()) << "the main loop takes it and asks";
+    EXPECT_FALSE(RequestClose()) << "a request while the question is up";
+    EXPECT_FALSE(TakeCloseRequest()) << "after Cancel the question does not come back";
+    EXPECT_FALSE(TakeCloseRequest());
+    EXPECT_TRUE(RequestClose()) << "a new request after the answer";
+    Reset(Settings{});
+    EXPECT_FALSE(TakeCloseRequest()) << "power-on forgets a waiting request";
+}
+
 TEST_F(HostServicesTest, SpeakerSoundsThroughTheHost) {
     const speaker::Tone beep[] = {{880, 50}, {0, 10}};
     speaker::Play(beep, 2);
@@ -66,39 +82,6 @@ TEST_F(HostServicesTest, SpeakerSoundsThroughTheHost) {
     SetHost(nullptr);
     speaker::Play(beep, 2);  // no host: nothing, and no crash
     EXPECT_EQ(host_.sounds, 1);
-}
-
-TEST(SettingsTest, ReadFromTheEnvironment) {
-    struct Case {
-        const char* name;
-        const char* value;
-        bool (*check)(const Settings&);
-    };
-    const Case cases[] = {
-        {"PIXWRIGHT_ADAPTER", "ega", [](const Settings& s) { return s.adapter == AdapterKind::Ega; }},
-        {"PIXWRIGHT_ADAPTER", "none", [](const Settings& s) { return s.adapter == AdapterKind::None; }},
-        {"PIXWRIGHT_ADAPTER", "vga", [](const Settings& s) { return s.adapter == AdapterKind::Vga; }},
-        {"PIXWRIGHT_MOUSE", "0", [](const Settings& s) { return !s.mouse_installed; }},
-        {"PIXWRIGHT_MOUSE", "1", [](const Settings& s) { return s.mouse_installed; }},
-        {"PIXWRIGHT_DRIVE_A", "/tmp/a", [](const Settings& s) { return s.drives[0] == "/tmp/a"; }},
-        {"PIXWRIGHT_DRIVE_C", "/tmp/c", [](const Settings& s) { return s.drives[2] == "/tmp/c"; }},
-        {"PIXWRIGHT_MEMORY", "64", [](const Settings& s) { return s.memory_kib == 64; }},
-        {"PIXWRIGHT_MEMORY", "lots", [](const Settings& s) { return s.memory_kib == 512; }},
-        {"PIXWRIGHT_TICKS", "1572000", [](const Settings& s) { return s.start_ticks == 1572000; }},
-        {"PIXWRIGHT_TICKS", "-5", [](const Settings& s) { return s.start_ticks == 0; }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + "=" + c.value);
-        setenv(c.name, c.value, 1);
-        Settings s = SettingsFromEnvironment("/start");
-        unsetenv(c.name);
-        EXPECT_TRUE(c.check(s));
-    }
-    Settings plain = SettingsFromEnvironment("/start");
-    EXPECT_EQ(plain.drives[2], "/start");
-    EXPECT_TRUE(plain.drives[0].empty());
-    EXPECT_EQ(plain.adapter, AdapterKind::Vga);
-    EXPECT_TRUE(plain.mouse_installed);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 // The stand-in adapter: one table of writes worked out by hand, the ports,
 // the address wrap, the runs, and the picture of the visible page.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "machine/machine.h"
-#include "machine/picture.h"
 #include "machine/vga.h"
 
 namespace {
@@ -195,7 +193,7 @@ TEST_F(VgaTest, RunsEqualTheirSingleAccesses) {
 }
 
 TEST_F(VgaTest, VisiblePageShowsThePaletteColours) {
-    // Pixel x of row 7 gets colour x mod 16; the page and the PNG must agree.
+    // Pixel x of row 7 gets colour x mod 16.
     for (int x = 0; x < 640; ++x)
         for (int p = 0; p < 4; ++p) {
             uint16_t a = uint16_t(7 * 80 + x / 8);
@@ -210,25 +208,6 @@ TEST_F(VgaTest, VisiblePageShowsThePaletteColours) {
         ASSERT_EQ(page[7 * 640 + x], 0xFF000000u | vga::DEFAULT_PALETTE[x % 16]) << "x " << x;
         ASSERT_EQ(page[6 * 640 + x], 0xFF000000u) << "x " << x;
     }
-
-    const std::string path = std::string(PW_BINARY_DIR) + "/vga_test_page.png";
-    ASSERT_TRUE(machine::WriteVisiblePagePng(path));
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-    image.format = PNG_FORMAT_RGB;
-    EXPECT_EQ(image.width, 640u);
-    EXPECT_EQ(image.height, 480u);
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    for (int x = 0; x < 16; ++x) {
-        const uint8_t* px = &rgb[(7 * 640 + x) * 3];
-        EXPECT_EQ(uint32_t(px[0] << 16 | px[1] << 8 | px[2]), vga::DEFAULT_PALETTE[x]) << "x " << x;
-    }
-    std::remove(path.c_str());
-    // Text mode has no page to write.
-    vga::ProgramMode(0);
-    EXPECT_FALSE(machine::WriteVisiblePagePng(path));
 }
 
 }  // namespace

@@ -13,13 +13,8 @@ using scenario::Colour;
 using scenario::Picture;
 using scenario::ProgramRun;
 using scenario::RunResult;
-
-struct Screen {
-    const char* adapter;
-    int fh;     // font height
-    int max_y;  // last row
-};
-const Screen SCREENS[] = {{"vga", 16, 479}, {"ega", 14, 349}};
+using scenario::Screen;
+using scenario::SCREENS;
 
 int Count(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
     int n = 0;
@@ -216,7 +211,6 @@ TEST_P(MenuScenario, ClearBeforeAnyDocumentClosesThePullDown) {
     EXPECT_EQ(Beeps(r.err), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, MenuScenario, ::testing::ValuesIn(SCREENS),
-                         [](const auto& info) { return std::string(info.param.adapter); });
+INSTANTIATE_TEST_SUITE_P(BothScreens, MenuScenario, ::testing::ValuesIn(SCREENS), scenario::ScreenName);
 
 }  // namespace

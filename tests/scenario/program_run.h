@@ -16,10 +16,31 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 namespace scenario {
+
+// The two screens a test runs on: the adapter setting, the font height and
+// the last row. A suite parameterised on it is named ".../vga", ".../ega":
+//
+//   INSTANTIATE_TEST_SUITE_P(BothScreens, MySuite, testing::ValuesIn(scenario::SCREENS),
+//                            scenario::ScreenName);
+struct Screen {
+    const char* adapter;
+    int fh;     // font height
+    int max_y;  // last row
+};
+inline constexpr Screen SCREENS[] = {{"vga", 16, 479}, {"ega", 14, 349}};
+
+// How a failing test prints its parameter.
+inline void PrintTo(const Screen& s, std::ostream* os) { *os << s.adapter; }
+inline std::string ScreenName(const testing::TestParamInfo<Screen>& info) {
+    return info.param.adapter;
+}
 
 struct RunResult {
     int exit_code = -1;  // -1: killed by a signal (for example the time limit)

@@ -76,7 +76,7 @@ TEST(StartupScenario, ShotSizeFollowsTheAdapter) {
         const char* adapter;
         int height;
     };
-    for (const Case& c : {Case{"vga", 480}, Case{"ega", 350}}) {
+    for (const Case& c : {Case{"vga", 480}, Case{"ega", 350}, Case{"EGA", 350}, Case{"Vga", 480}}) {
         SCOPED_TRACE(c.adapter);
         ProgramRun run;
         run.SetEnv("PIXWRIGHT_ADAPTER", c.adapter);
@@ -86,6 +86,28 @@ TEST(StartupScenario, ShotSizeFollowsTheAdapter) {
         const scenario::Picture p = run.Shot("screen.png");
         EXPECT_EQ(p.width, 640);
         EXPECT_EQ(p.height, c.height);
+    }
+}
+
+TEST(StartupScenario, BadSettingStopsBeforeAnythingHappens) {
+    struct Case {
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"PIXWRIGHT_ADAPTER", "bogus"}, {"PIXWRIGHT_MOUSE", "yes"},         {"PIXWRIGHT_MEMORY", "lots"},
+        {"PIXWRIGHT_TICKS", "-5"},      {"PIXWRIGHT_DRIVE_D", "/no/such/dir"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run;
+        run.SetEnv(c.name, c.value);
+        const RunResult r = run.Run("wait 1\nshot never.png\n");
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(std::string("pixwright: ") + c.name + "=" + c.value + ": takes ", 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        EXPECT_FALSE(run.Exists("never.png"));
     }
 }
 

@@ -28,15 +28,37 @@ fail() {
     exit 1
 }
 
-# --- Outside the X server: no display is one line on stderr and exit code 1.
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+
+# no_window WHAT ENV...: the program, started with this environment in a
+# fresh folder, ends within 2 seconds with exit code 1 and one line on
+# standard error that says "no display".
+no_window() {
+    local what=$1
+    shift
+    local dir
+    dir=$(mktemp -d)
+    local t0
+    t0=$(now_ms)
+    (cd "$dir" && env -u PIXWRIGHT_SCRIPT "$@" timeout 10 "$prog" >"$dir/out" 2>"$dir/err")
+    local rc=$? took=$(( $(now_ms) - t0 ))
+    local err
+    err=$(cat "$dir/err")
+    local lines
+    lines=$(wc -l <"$dir/err")
+    rm -rf "$dir"
+    [ "$rc" = 1 ] || fail "$what: the exit code is $rc, not 1; stderr: $err"
+    [ "$took" -le 2000 ] || fail "$what: it took $took ms to give up, not at most 2 s"
+    [ "$lines" = 1 ] || fail "$what: stderr is not one line: $err"
+    case "$err" in *"no display"*) ;; *) fail "$what: stderr does not say \"no display\": $err" ;; esac
+}
+
+# --- Outside the X server: no display, or a display nobody serves.
 if [ -z "${PW_E2E_IN_X:-}" ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u PIXWRIGHT_SCRIPT \
-        SDL_VIDEODRIVER=x11 timeout 20 "$prog" >"$work/out" 2>"$work/err")
-    rc=$?
-    [ "$rc" = 1 ] || fail "without a display the exit code is $rc, not 1"
-    [ "$(wc -l <"$work/err")" = 1 ] || fail "without a display stderr is not one line: $(cat "$work/err")"
+    no_window "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
+    no_window "a display without a server" -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:173
 
     # The X server of this test alone (-a: a free display number), 1280 x 1024,
     # without key auto-repeat so that a key is exactly one key word.
@@ -65,13 +87,24 @@ cleanup() {
 }
 trap cleanup EXIT
 cd "$work" || fail "no temporary folder"
-root_w=$(xdotool getdisplaygeometry | cut -d' ' -f1)
+read -r root_w root_h <<<"$(xdotool getdisplaygeometry)"
+# The ROM's 8 x 16 font, which the build also writes as a font file.
+font="$(dirname "$prog")/data/vga!font.fnt"
 
-# start ADAPTER ROWS: the program in the temporary folder, and the place of
-# its picture: a whole multiple k of 640 x 480 at (ox, oy) on the root window.
+# A server that refuses the connection: this one, without its key (xvfb-run
+# gives the server a key in XAUTHORITY; without xauth there is none to drop).
+if [ -n "${XAUTHORITY:-}" ]; then
+    no_window "a refused connection" -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XAUTHORITY="$work/no-key"
+else
+    echo "note: the X server takes every local client; the refused connection was not tried"
+fi
+
+# start ADAPTER ROWS [MOUSE]: the program in the temporary folder, and the
+# place of its picture: a whole multiple k of 640 x 480 at (ox, oy) on the
+# root window. ROWS is 400 while the screen is in text mode.
 start() {
     rows=$2
-    env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER="$1" PIXWRIGHT_MOUSE=1 SDL_AUDIODRIVER=dummy \
+    env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER="$1" PIXWRIGHT_MOUSE="${3:-1}" SDL_AUDIODRIVER=dummy \
         "$prog" >"$work/out" 2>"$work/err" &
     pid=$!
     wid=$(timeout 20 xdotool search --sync --name '^Pixwright$' | head -n 1)
@@ -108,10 +141,10 @@ exit_from_keyboard() {
     ended_with 0 "File, Exit, Ok"
 }
 
-# exit_by_close_button: what a window manager sends when the window's close
+# press_close_button: what a window manager sends when the window's close
 # button is pressed (WM_DELETE_WINDOW), sent through Xlib as there is no
-# window manager here; the program asks the Exit question, Enter answers.
-exit_by_close_button() {
+# window manager here.
+press_close_button() {
     python3 - "$wid" <<'PY' || fail "could not send WM_DELETE_WINDOW"
 import ctypes, sys
 x = ctypes.CDLL("libX11.so.6")
@@ -142,6 +175,11 @@ x.XSendEvent(d, e.message.window, 0, 0, ctypes.byref(e))
 x.XFlush(d)
 x.XCloseDisplay(d)
 PY
+}
+
+# exit_by_close_button: the program asks the Exit question, Enter answers.
+exit_by_close_button() {
+    press_close_button
     wait_for "the Exit question after the close button" question_up
     xdotool key Return
     ended_with 0 "the close button and Ok"
@@ -181,6 +219,35 @@ wait_for() {
 }
 
 is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+
+# text_shows ROW TEXT: line ROW of the text screen in the last shot starts
+# with TEXT in light grey on black, every pixel of every glyph as the ROM's
+# font draws it. The 640 x 400 text screen fills the 4:3 picture.
+text_shows() {
+    local row=$1 text=$2
+    convert -size "${root_w}x${root_h}" -depth 8 "rgb:$work/shot.rgb" \
+        -crop "$(( 640 * k ))x$(( 480 * k ))+${ox}+${oy}" +repage -sample '640x400!' \
+        -depth 8 "gray:$work/text.gray" || return 1
+    local lines glyph pix i x y c want
+    mapfile -t lines < <(od -An -tu1 -v -w640 -j $(( row * 16 * 640 )) -N $(( 16 * 640 )) "$work/text.gray")
+    [ "${#lines[@]}" = 16 ] || return 1
+    for (( i = 0; i < ${#text}; i++ )); do
+        c=$(printf '%d' "'${text:i:1}")
+        read -r -a glyph <<<"$(od -An -tu1 -v -j $(( c * 16 )) -N16 "$font")"
+        for (( y = 0; y < 16; y++ )); do
+            read -r -a pix <<<"${lines[y]}"
+            for (( x = 0; x < 8; x++ )); do
+                want=$(( (glyph[y] >> (7 - x)) & 1 ? 170 : 0 ))
+                [ "${pix[i * 8 + x]}" = "$want" ] || return 1
+            done
+        done
+    done
+}
+
+# The question of a PC without a mouse driver, on the text screen.
+mouse_question() {
+    text_shows 0 "MS mouse driver not installed" && text_shows 1 "Press Esc to abort and any key to continue"
+}
 grey=aaaaaa
 black=000000
 white=ffffff
@@ -222,6 +289,7 @@ pulldown_closed() {
 question_up() {
     ! desktop_at 316 $(( rows / 2 ))
 }
+no_question() { ! question_up; }
 
 # The menus are part of the editor being built; while they are missing the
 # test checks the window and its start screen only.
@@ -261,5 +329,78 @@ if [ "$menus_built" = 1 ]; then
 else
     echo "note: the menus are not built yet; the pull-down checks did not run"
 fi
+
+# The close button pressed again while the Exit question is up is not a
+# second question: after Cancel the desktop stays. And a window destroyed by
+# another client ends the program normally.
+if [ "$menus_built" = 1 ] && command -v python3 >/dev/null 2>&1; then
+    start vga 480
+    fh=16
+    wait_for "the start screen" start_screen
+    press_close_button
+    wait_for "the Exit question after the close button" question_up
+    press_close_button
+    sleep 0.3
+    xdotool key Tab Return
+    wait_for "the desktop after Cancel" no_question
+    sleep 1
+    shot
+    no_question && start_screen || fail "the Exit question came back after Cancel"
+    xdotool windowclose "$wid" 2>/dev/null || fail "xdotool could not destroy the window"
+    ended_with 0 "the window destroyed from outside"
+    grep -q "X Error" "$work/err" && fail "an X error was printed: $(cat "$work/err")"
+fi
+
+# A setting the program does not know stops it before any window opens: one
+# line naming the variable, exit code 2.
+env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER=bogus timeout 10 "$prog" >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" = 2 ] || fail "PIXWRIGHT_ADAPTER=bogus: exit code $rc, not 2"
+[ "$(wc -l <"$work/err")" = 1 ] || fail "PIXWRIGHT_ADAPTER=bogus: stderr is not one line: $(cat "$work/err")"
+grep -q 'PIXWRIGHT_ADAPTER=bogus' "$work/err" || fail "the line does not name the variable: $(cat "$work/err")"
+[ -z "$(xdotool search --name '^Pixwright$' 2>/dev/null)" ] || fail "a window opened for a bad setting"
+
+# Signals from the terminal: SIGINT is the close button (the Exit question)
+# and a second one while the question is up ends normally; SIGTERM and
+# SIGHUP end normally at once.
+if [ "$menus_built" = 1 ]; then
+    start vga 480
+    fh=16
+    wait_for "the start screen" start_screen
+    kill -INT "$pid"
+    wait_for "the Exit question after SIGINT" question_up
+    kill -INT "$pid"
+    ended_with 0 "a second SIGINT at the Exit question"
+fi
+for sig in TERM HUP; do
+    start vga 480
+    wait_for "the start screen" start_screen
+    kill -"$sig" "$pid"
+    ended_with 0 "SIG$sig"
+done
+
+# Without a mouse driver the question is on the text screen in the window:
+# Esc ends with exit code 1, Space goes on to the desktop.
+start vga 400 0
+wait_for "the missing-mouse question in the window" mouse_question
+xdotool key Escape
+ended_with 1 "Esc at the missing-mouse question"
+start vga 400 0
+wait_for "the missing-mouse question in the window" mouse_question
+xdotool key space
+rows=480
+fh=16
+wait_for "the start screen after Space" start_screen
+if [ "$menus_built" = 1 ]; then exit_from_keyboard; fi
+
+# A fatal error stays on the text screen in the window until a key is
+# pressed; the exit code is the fatal one.
+start none 400
+wait_for "the fatal message in the window" text_shows 0 "This program requies EGA/VGA adapters"
+text_shows 1 "Abnormal program termination" || fail "no \"Abnormal program termination\" in the window"
+sleep 0.5
+kill -0 "$pid" 2>/dev/null || fail "the window closed before the fatal message was read"
+xdotool key space
+ended_with 3 "a key after the fatal message"
 echo "window end-to-end: passed (scale ${k}x)"
 exit 0

@@ -1,5 +1,5 @@
 // The visible page written as a PNG with libpng.
-#include "machine/picture.h"
+#include "host/picture.h"
 
 #include <png.h>
 
@@ -9,14 +9,14 @@
 
 #include "machine/vga.h"
 
-namespace machine {
+namespace host {
 
 bool WriteVisiblePagePng(const std::string& path) {
     constexpr int WIDTH = 640;
-    const int rows = vga::VisibleRows();
+    const int rows = machine::vga::VisibleRows();
     if (rows <= 0) return false;
     std::vector<uint32_t> argb(static_cast<size_t>(WIDTH) * rows);
-    vga::VisiblePageToRgb(argb.data());
+    machine::vga::VisiblePageToRgb(argb.data());
     std::vector<uint8_t> rgb(argb.size() * 3);
     for (size_t i = 0; i < argb.size(); ++i) {
         rgb[3 * i] = static_cast<uint8_t>(argb[i] >> 16);
@@ -50,4 +50,4 @@ bool WriteVisiblePagePng(const std::string& path) {
     return std::fclose(file) == 0;
 }
 
-}  // namespace machine
+}  // namespace host
