@@ -198,7 +198,7 @@ TEST_F(WindowHostTest, WindowIsAtLeastOneToOneAndShowsNoHostPointer) {
     EXPECT_GE(w, 640);
     EXPECT_GE(h, 480);
     SDL_SetWindowSize(window_, 900, 700);  // borders around the 1x picture
-    for (const auto [x, y] : {std::pair{2, 2}, std::pair{450, 350}, std::pair{898, 698}}) {
+    for (const auto& [x, y] : {std::pair{2, 2}, std::pair{450, 350}, std::pair{898, 698}}) {
         SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
         PushMouse(SDL_MOUSEMOTION, x, y);
         host_->Poll();

@@ -126,7 +126,7 @@ TEST_F(TextPageTest, PictureIs80By25CellsInThe16Colours) {
                 ASSERT_EQ(at(i * 8 + x, 4 * 16 + y), i % 8) << x << ", " << y;
             }
     }
-    for (const auto [column, row] : {std::pair{0, 0}, std::pair{79, 24}}) {
+    for (const auto& [column, row] : {std::pair{0, 0}, std::pair{79, 24}}) {
         SCOPED_TRACE("'A' at column " + std::to_string(column));
         int ink = 0;
         for (int y = 0; y < 16; ++y)
