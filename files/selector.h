@@ -11,6 +11,14 @@
 // current. 1 on success, 0 when the drive or directory does not exist.
 int16_t ChangeToPath(const char* path);
 
+// Makes the drive and directory of `path` current, then the ones that were
+// current before: 1 when they exist, else 0 (after a message saying why).
+int16_t ValidatePath(const char* path);
+// 1 when a normal or read-only file of that name exists, else 0.
+int16_t FileExists(const char* path);
+// 1 when the name part of `path`, as typed, is a reserved DOS device name.
+int16_t IsReservedName(const char* path);
+
 // Builds the scroll list's items for `mask` in the current directory: 1, or
 // 0 when memory ran out. Not built yet: only the files that match the mask.
 int16_t BuildFileList(const char* mask);
