@@ -318,7 +318,9 @@ TEST_F(DosTest, DeleteAndRenameActOnFilesOfTheirDriveOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.result.carry, c.error != 0);
-        if (c.error) EXPECT_EQ(c.result.ax, c.error);
+        if (c.error) {
+            EXPECT_EQ(c.result.ax, c.error);
+        }
     }
     EXPECT_EQ(c_.Get("sub/moved.ico"), "A");
     EXPECT_FALSE(c_.Exists("a.ico"));
