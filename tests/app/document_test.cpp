@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/app/app_fixture.h"
 
@@ -292,6 +294,33 @@ TEST_P(DocumentTest, NewChecksInTheirOrderAndAsksBeforeTakingAnExistingName) {
     EXPECT_STREQ(FileName, "face.ico");
     EXPECT_EQ(lFileLength, 8);
     EXPECT_EQ(Document(), Bytes({2, 3, 0, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(host_.boxes.empty());
+}
+
+TEST_P(DocumentTest, EverySampleOpensAndSavesBackUnchanged) {
+    struct Case {
+        const char* name;
+        int width, height;
+        int32_t length;
+    };
+    const Case cases[] = {
+        {"bar.ico", 1, 1, 3},           {"smile.ico", 2, 16, 34},      {"disk.ico", 2, 16, 34},
+        {"house.ico", 3, 24, 74},       {"note.ico", 2, 8, 67},        {"ega_max.ico", 10, 55, 552},
+        {"vga_max.ico", 10, 63, 632},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ifstream in(std::string(PW_SOURCE_DIR) + "/samples/" + c.name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        c_.Put(c.name, bytes);
+        ASSERT_EQ(LoadIcon(c.name), 1);
+        EXPECT_EQ(iIconByteWidth, c.width);
+        EXPECT_EQ(iIconPixelHeight, c.height);
+        EXPECT_EQ(lFileLength, c.length);
+        NameField("copy");
+        ASSERT_EQ(SaveIcon(), 1);
+        EXPECT_EQ(c_.Get("copy.ico"), bytes);
+    }
     EXPECT_TRUE(host_.boxes.empty());
 }
 
