@@ -3,6 +3,8 @@
 // Sections: names; load; save; new and clear.
 #include "app/document.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #include "app/canvas.h"
@@ -145,6 +147,13 @@ int16_t ReplaceFile(const char* path, const char* dir, const void* bytes, uint16
     std::strcat(scratch, SCRATCH_NAME);
     std::strcpy(aside, dir);
     std::strcat(aside, ASIDE_NAME);
+
+    // A target that is itself one of the two helper names cannot be
+    // replaced through them.
+    const char* name = path;
+    for (const char* c = path; *c; ++c)
+        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
+    if (strcasecmp(name, SCRATCH_NAME) == 0 || strcasecmp(name, ASIDE_NAME) == 0) return 0;
 
     DosFindRecord record;
     const bool exists = DosFindFirst(path, SEARCH_FILES, &record) != 0;

@@ -171,6 +171,7 @@ TEST_P(DocumentTest, ASaveReplacesTheWholeFileAndAFailedOneKeepsTheOldByteForByt
         {"a directory of that name", "dir.ico", 0},
         {"a short write", "full.ico", 2},
         {"a short write of a new file", "new.ico", 3},
+        {"the save's own scratch name", "pixwsave.$$$", 0},
     };
     ::signal(SIGXFSZ, SIG_IGN);
     for (const Case& c : cases) {
