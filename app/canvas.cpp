@@ -1,5 +1,266 @@
-// The editing canvas. Until a document can be drawn there is nothing under
-// the controls to act on, and events that no control takes are dropped.
+// The editing canvas and the Options dialog.
+//
+// Sections: state; cell sizes; drawing; the pen; events; Options.
 #include "app/canvas.h"
 
-void CanvasEvent() {}
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "app/commands.h"
+#include "controls/boolchoice.h"
+#include "controls/topmenu.h"
+#include "core/dispatch.h"
+#include "core/int16.h"
+#include "core/levels.h"
+#include "core/startup.h"
+#include "gfx/draw.h"
+#include "gfx/image.h"
+#include "gfx/text.h"
+#include "input/events.h"
+#include "input/mouse.h"
+
+// ---- State ---------------------------------------------------------------------------------
+
+int16_t iCellWidth = 0;
+int16_t iCellHeight = 0;
+int16_t iGrid = 0;
+int16_t iBackColor = 15;
+int16_t iPenSize = 1;
+int16_t iCanvasShown = 0;
+Rect CanvasRect = {0, 0, 0, 0};
+
+namespace {
+
+constexpr int16_t PANEL_X1 = 470, PANEL_X2 = 620;  // the info panel, 3h .. 11h down
+constexpr int16_t PANEL_TEXT_X = 482;
+constexpr int16_t PREVIEW_X = 494;                 // the icon at real size
+constexpr int16_t ERASE_X1 = 47, ERASE_X2 = 453;   // the canvas area the desktop covers again
+constexpr char SIZE_LABEL[] = "Icon size :";
+constexpr int16_t SIZE_LABEL_COLUMNS = 12;         // "Icon size : "
+
+int16_t Top() { return I16(3 * iSystemFontHeight); }
+int16_t PixelWidth() { return I16(8 * iIconByteWidth); }
+// The preview's top row: below the name and the size lines.
+int16_t PreviewY() {
+    const int16_t h = iSystemFontHeight;
+    return I16(3 * h + h / 4 + 2 * (h + 3));
+}
+
+void DrawPreview() {
+    SetTextColors(0, 15);
+    DrawMonoImage(IconBits, PREVIEW_X, PreviewY(), PixelWidth(), iIconPixelHeight);
+}
+
+}  // namespace
+
+// ---- Cell sizes ------------------------------------------------------------------------------
+
+int16_t CellWidthFor(uint8_t width, uint8_t height) {
+    if (width == 0 || height == 0) return 0;
+    const int16_t across = I16(CANVAS_MAX_WIDTH / (8 * width));
+    const int16_t down = I16(((iMaxY - 5 * iSystemFontHeight) / height) * 4 / 3);
+    return across < down ? across : down;
+}
+
+int16_t CanvasCanShow(uint8_t width, uint8_t height) {
+    if (CellWidthFor(width, height) * 3 / 4 == 0) return 0;
+    return PREVIEW_X + 8 * width <= SCREEN_WIDTH - 1 ? 1 : 0;
+}
+
+void ComputeCellSize() {
+    iCellWidth = CellWidthFor(iIconByteWidth, iIconPixelHeight);
+    iCellHeight = I16(iCellWidth * 3 / 4);
+}
+
+// ---- Drawing ---------------------------------------------------------------------------------
+
+void DrawCanvas() {
+    iCanvasShown = 1;
+    ComputeCellSize();
+    MouseHide();
+    const int16_t h = iSystemFontHeight, top = Top();
+    const int16_t cw = iCellWidth, ch = iCellHeight;
+    const int16_t w = PixelWidth(), rows = iIconPixelHeight;
+    const int16_t right = I16(CANVAS_X + w * cw), bottom = I16(top + rows * ch);
+
+    // The desktop again over the whole canvas area, so that nothing of a
+    // larger document drawn before stays.
+    FillDesktop(ERASE_X1, I16(top - 3), ERASE_X2, I16(iMaxY - 5 * h + 53));
+
+    SetRect(CANVAS_X, top, I16(right - 3), I16(bottom - 3), &CanvasRect);
+    SetColor(static_cast<uint8_t>(iBackColor));
+    FillBar(CANVAS_X, top, right, bottom);
+    DrawRaisedFrame(CANVAS_X, top, right, bottom);
+
+    SetColor(SET_PIXEL_COLOR);
+    for (int16_t x = 0; x < w; ++x)
+        for (int16_t y = 0; y < rows; ++y)
+            if (IconBits[y * iIconByteWidth + x / 8] & PIXEL_MASK[x % 8])
+                FillBar(I16(CANVAS_X + x * cw), I16(top + y * ch), I16(CANVAS_X - 1 + (x + 1) * cw),
+                        I16(top + (y + 1) * ch - 1));
+
+    if (iGrid) {
+        SetColor(GRID_COLOR);
+        for (int16_t y = top; y <= bottom; y = I16(y + ch)) DrawLine(CANVAS_X, y, right, y);
+        for (int16_t x = CANVAS_X; x <= right; x = I16(x + cw)) DrawLine(x, top, x, bottom);
+        SetRasterOp(RASTER_REPLACE);
+    }
+    DrawInfoPanel();
+    MouseShow();
+}
+
+void DrawInfoPanel() {
+    const int16_t h = iSystemFontHeight;
+    SetColor(15);
+    FillBar(PANEL_X1, Top(), PANEL_X2, I16(11 * h));
+    DrawRaisedFrame(PANEL_X1, Top(), PANEL_X2, I16(11 * h));
+
+    // The name is shown in capitals and kept in lower case from then on.
+    SetTextColors(0, 15);
+    for (char* c = FileName; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    DrawText(FileName, PANEL_TEXT_X, I16(Top() + h / 4));
+    for (char* c = FileName; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+
+    const int16_t size_y = I16(Top() + h / 4 + h + 3);
+    DrawText(SIZE_LABEL, PANEL_TEXT_X, size_y);
+    char size[16];
+    std::snprintf(size, sizeof size, "%dx%d", PixelWidth(), static_cast<int>(iIconPixelHeight));
+    DrawText(size, I16(PANEL_TEXT_X + 8 * SIZE_LABEL_COLUMNS), size_y);
+
+    const int16_t y0 = PreviewY();
+    SetColor(0);
+    DrawFrame(PREVIEW_X - 1, I16(y0 - 1), I16(PREVIEW_X + PixelWidth()), I16(y0 + iIconPixelHeight));
+    DrawPreview();
+}
+
+// ---- The pen ---------------------------------------------------------------------------------
+
+void SetCanvasPixel(int16_t x, int16_t y, int16_t on) {
+    uint8_t& byte = IconBits[y * iIconByteWidth + x / 8];
+    const uint8_t mask = PIXEL_MASK[x % 8];
+    if (on == 1) {
+        byte = static_cast<uint8_t>(byte | mask);
+        SetColor(SET_PIXEL_COLOR);
+    } else {
+        byte = static_cast<uint8_t>(byte & ~mask);
+        SetColor(static_cast<uint8_t>(iBackColor));
+    }
+    // With the grid on, the cell's top and left lines are the grid's.
+    const int16_t cw = iCellWidth, ch = iCellHeight, top = Top();
+    FillBar(I16(CANVAS_X + x * cw + iGrid), I16(top + y * ch + iGrid), I16(CANVAS_X - 1 + (x + 1) * cw),
+            I16(top + (y + 1) * ch - 1));
+}
+
+void PenStroke(int16_t x, int16_t y, int16_t on) {
+    const int16_t n = I16((iPenSize - 1) / 2);
+    // Clipped at the icon's edges, never wrapped to the other side.
+    const int16_t x1 = x - n < 0 ? 0 : I16(x - n);
+    const int16_t x2 = x + n > PixelWidth() - 1 ? I16(PixelWidth() - 1) : I16(x + n);
+    const int16_t y1 = y - n < 0 ? 0 : I16(y - n);
+    const int16_t y2 = y + n > iIconPixelHeight - 1 ? I16(iIconPixelHeight - 1) : I16(y + n);
+    MouseHide();
+    for (int16_t px = x1; px <= x2; ++px)
+        for (int16_t py = y1; py <= y2; ++py) SetCanvasPixel(px, py, on);
+    DrawPreview();
+    MouseShow();
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+int16_t CanvasEvent() {
+    if (iLevel > 0) return 0;
+    if (!iCanvasShown || !PointInRect(&CanvasRect)) return 0;
+    const int16_t x = I16((iMouseX[0] - CANVAS_X) / iCellWidth);
+    const int16_t y = I16((iMouseY[0] - Top()) / iCellHeight);
+    if (IsLeftPressed(0)) {
+        PenStroke(x, y, 1);
+        return 1;
+    }
+    if (IsRightPressed(0)) {
+        PenStroke(x, y, 0);
+        return 1;
+    }
+    return 0;
+}
+
+// ---- Options ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* BACK_TEXTS[] = {" White ", " Light Gray ", " Light Blue "};
+constexpr int16_t BACK_COLORS[] = {15, 7, 9};
+constexpr const char* PEN_TEXTS[] = {"Tiny ( 1x1 )", "Small ( 3x3 )", "Medium ( 5x5 )", "Large ( 7x7 )"};
+constexpr int16_t PEN_SIZES[] = {1, 3, 5, 7};
+constexpr int16_t OPTIONS_WIDTH = 430, OPTIONS_HALF = 215;
+constexpr int16_t BUTTON_TEXT_COLUMNS = 6;  // "Cancel"
+
+template <size_t N>
+int16_t IndexOf(const int16_t (&values)[N], int16_t value) {
+    for (size_t i = 0; i < N; ++i)
+        if (values[i] == value) return static_cast<int16_t>(i);
+    return -1;
+}
+
+}  // namespace
+
+int16_t OptionsDialog(int16_t a, int16_t b) {
+    const int16_t h = iSystemFontHeight, c8 = iSystemFontWidth;
+    const int16_t right = I16(a + OPTIONS_WIDTH), mid = I16(a + OPTIONS_HALF);
+    const int16_t bottom = I16(b + 12 * h);
+    SetRect(a, b, right, bottom, &LevelBox[iLevel]);
+    if (!SaveLevelArea(&LevelBox[iLevel])) return 0;
+    MouseHide();
+    DrawPanel(a, b, right, bottom);
+
+    // Grid.
+    DrawGroupFrame(I16(a + 3 * c8), I16(b + 3 * h / 4), I16(mid - 3 * c8 / 2), I16(b + 2 * h + h + 3));
+    DrawRaisedFrame(I16(a + 4 * c8), I16(b + 5 * h / 4), I16(mid - 3 * c8 / 2 - c8), I16(b + 6 * h / 4 + h + 3));
+    iCurBool = 0;
+    DefineBool(I16(a + 6 * c8), I16(b + 6 * h / 4), " Grid ", nullptr);
+    if (iBoolValue[0] != iGrid) ToggleBool(0);
+
+    // Background.
+    const int16_t group_bottom = I16(bottom - (h + 3) - 6 * h / 4);
+    const int16_t sunken_bottom = I16(bottom - (h + 3) - 8 * h / 4);
+    DrawGroupFrame(I16(a + 3 * c8), I16(b + 11 * h / 4 + h + 3), I16(mid - 3 * c8 / 2), group_bottom);
+    SetTextColors(0, 7);
+    DrawText("BackGround", I16(a + 8 * c8), I16(b + 9 * h / 4 + h + 3));
+    DrawSunkenFrame(I16(a + 4 * c8), I16(b + 13 * h / 4 + h + 3), I16(mid - 3 * c8 / 2 - c8), sunken_bottom);
+    iCurChoiceGroup = 0;
+    for (int16_t i = 0; i < 3; ++i) {
+        iCurChoice = i;
+        DefineChoice(I16(a + 5 * c8), I16(b + 15 * h / 4 + h + 3 + i * (h + 3)), BACK_TEXTS[i], nullptr);
+    }
+    SelectChoice(0, IndexOf(BACK_COLORS, iBackColor));
+
+    // Pen size.
+    DrawGroupFrame(I16(mid + 3 * c8 / 2), I16(b + 3 * h / 4), I16(right - 3 * c8), group_bottom);
+    SetTextColors(0, 7);
+    DrawText("Pen Size", I16(mid + 8 * c8), I16(b + h / 4));
+    DrawSunkenFrame(I16(mid + 3 * c8 / 2 + c8), I16(b + 5 * h / 4), I16(right - 4 * c8), sunken_bottom);
+    iCurChoiceGroup = 1;
+    for (int16_t i = 0; i < 4; ++i) {
+        iCurChoice = i;
+        DefineChoice(I16(mid + 3 * c8 / 2 + 2 * c8), I16(b + 11 * h / 4 + i * (h + 3)), PEN_TEXTS[i], nullptr);
+    }
+    SelectChoice(1, IndexOf(PEN_SIZES, iPenSize));
+
+    const int16_t button_y = I16(bottom - (h + 3) - (h + 3) / 2);
+    iTMIndex = 0;
+    DefineTMButton(I16(a + 3 * c8), button_y, ButtonTexts[0], TM_MENU);
+    iTMIndex = 1;
+    DefineTMButton(I16(right - 3 * c8 - 8 * BUTTON_TEXT_COLUMNS), button_y, ButtonTexts[1], TM_CLOSE);
+    SetFocus(FOCUS_TM, 0, 0);
+    MouseShow();
+    return 1;
+}
+
+void OptionsOk() {
+    iGrid = iBoolValue[0];
+    if (iChoiceSelected[0] >= 0 && iChoiceSelected[0] < 3) iBackColor = BACK_COLORS[iChoiceSelected[0]];
+    if (iChoiceSelected[1] >= 0 && iChoiceSelected[1] < 4) iPenSize = PEN_SIZES[iChoiceSelected[1]];
+    PopPath();
+    CloseAllLevels();
+    if (iIconLoaded) DrawCanvas();
+}

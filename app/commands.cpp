@@ -5,7 +5,9 @@
 
 #include <cstring>
 
+#include "app/canvas.h"
 #include "app/document.h"
+#include "app/newdialog.h"
 #include "controls/filebox.h"
 #include "controls/inputstring.h"
 #include "controls/msgbox.h"
@@ -78,8 +80,14 @@ constexpr uint8_t DESKTOP_PATTERN[32] = {
 };
 constexpr uint8_t DESKTOP_INK = 8, DESKTOP_PAPER = 15;
 
-
 }  // namespace
+
+void FillDesktop(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    SetFillPattern(DESKTOP_PATTERN, DESKTOP_INK, DESKTOP_PAPER);
+    SetFillMode(1);
+    FillBar(x1, y1, x2, y2);
+    SetFillMode(0);
+}
 
 // ---- Start ----------------------------------------------------------------------------------
 
@@ -87,11 +95,8 @@ void UserStart() {
     FileBuff = static_cast<uint8_t*>(AllocBlock(FILE_BUFF_SIZE));
     if (FileBuff == nullptr) FatalExit("FileBuff allocate memory error in  UserStart\n");
 
-    SetFillPattern(DESKTOP_PATTERN, DESKTOP_INK, DESKTOP_PAPER);
-    SetFillMode(1);
     MouseHide();
-    FillBar(0, 0, SCREEN_WIDTH - 1, iMaxY);
-    SetFillMode(0);
+    FillDesktop(0, 0, SCREEN_WIDTH - 1, iMaxY);
 
     // The banner padded with blanks so that its white band spans the screen.
     char banner[BANNER_COLUMNS + 1];
@@ -115,6 +120,7 @@ void AskExit() {
 namespace {
 
 constexpr int MAX_COMMAND_DEPTH = 3;
+constexpr const char* NEW_FILE_MASK = "*.ico";
 
 void FilePullDown() { DefinePullDown(1, I16(iSystemFontHeight + 10), 5, 5); }
 void EditPullDown() { DefinePullDown(54, I16(iSystemFontHeight + 10), 10, 1); }
@@ -127,11 +133,13 @@ void Exit() {
     PopPath();
 }
 // Clear gives back its own level and closes the Edit pull-down under it.
-// TEMPORARY: with a document, the icon is cleared and its canvas redrawn
-// here; until documents exist iIconLoaded stays 0.
 void Clear() {
     PopPath();
     CloseAllLevels();
+    if (iIconLoaded) {
+        ClearIcon();
+        DrawCanvas();
+    }
 }
 void LoadBox() { LoadFileNameBox(170, I16(5 * iSystemFontHeight), "*.ico"); }
 void SaveAsBox() { SaveFileNameBox(170, I16(7 * iSystemFontHeight), "Save file as : ", FileName); }
@@ -139,18 +147,17 @@ void SaveAsBox() { SaveFileNameBox(170, I16(7 * iSystemFontHeight), "Save file a
 // document's name back in the field, marked for retyping.
 void SaveAsOk() {
     PopPath();
-    // TEMPORARY: the canvas is redrawn here once DrawCanvas exists; until
-    // then the screen restored under the boxes shows it.
     if (SaveIcon()) {
         CloseAllLevels();
+        DrawCanvas();
         return;
     }
     iCurIS = 0;
     RedefineIS(FileName);
     SetFocus(FOCUS_IS, 1, 0);
 }
-// The commands whose boxes are still to come give their level back.
-void GiveBack() { PopPath(); }
+void New() { NewDialog(130, I16(7 * iSystemFontHeight), NEW_FILE_MASK); }
+void Options() { OptionsDialog(100, I16(7 * iSystemFontHeight)); }
 
 struct Command {
     int16_t depth;                     // entries of the path chosen
@@ -162,16 +169,16 @@ constexpr Command COMMANDS[] = {
     {1, {0}, FilePullDown},
     {2, {0, 0}, LoadBox},
     {3, {0, 0, 0}, AcceptFileName},
-    {2, {0, 1}, GiveBack},     // New
-    {3, {0, 1, 0}, GiveBack},  // New, Ok
+    {2, {0, 1}, New},
+    {3, {0, 1, 0}, NewOk},
     {2, {0, 2}, SaveAsBox},
     {3, {0, 2, 0}, SaveAsOk},
     {2, {0, 3}, About},
     {2, {0, 4}, Exit},
     {1, {1}, EditPullDown},
     {2, {1, 0}, Clear},
-    {1, {2}, GiveBack},        // Options
-    {2, {2, 0}, GiveBack},     // Options, Ok
+    {1, {2}, Options},
+    {2, {2, 0}, OptionsOk},
 };
 
 // The row matches with its -1 after the chosen entries and -2 beyond.

@@ -17,6 +17,9 @@ extern uint8_t iIconPixelHeight;
 extern char FileName[FILE_NAME_SIZE];
 extern int16_t iIconLoaded;         // 1 once a document was loaded or created
 
+// Fills the rectangle with the desktop's checkerboard (dark grey on white).
+void FillDesktop(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
+
 // The toolkit's banner along the bottom character row (code page 866).
 extern const char BANNER_TEXT[];
 // The about text: takes a string and an integer (the year, twice).

@@ -12,8 +12,9 @@ void UserStart();
 // For every activated menu button, with the new level pushed: runs the
 // command that the path names, or gives the level back.
 void UserCommand();
-// Every event that no control of the current level takes.
-void CanvasEvent();
+// Every event that no control of the current level takes: 1 when the
+// application acted on it (the toolkit marks it handled either way).
+int16_t CanvasEvent();
 // The window's close button was pressed (taken by the main loop, never from
 // inside a box's own loop): the application asks as its own Exit does.
 void AskExit();

@@ -14,6 +14,9 @@ int16_t DosChangeDir(const char* path) { return machine::dos::ChangeDirectory(pa
 
 int16_t DosGetCurDir(char* buffer) { return machine::dos::CurrentDirectory(0, buffer).carry ? 0 : 1; }
 
+int16_t DosDelete(const char* path) { return machine::dos::Delete(path).carry ? 0 : 1; }
+int16_t DosRename(const char* from, const char* to) { return machine::dos::Rename(from, to).carry ? 0 : 1; }
+
 int16_t DosFindFirst(const char* pattern, uint16_t attributes, DosFindRecord* record) {
     DosFindRecord* previous = machine::dos::GetTransferAddress();
     machine::dos::SetTransferAddress(record);

@@ -29,12 +29,18 @@ int16_t DosChangeDir(const char* path);
 constexpr int16_t DOS_DIR_BYTES = machine::dos::MAX_DIRECTORY_BYTES;
 int16_t DosGetCurDir(char* buffer);
 
+// 41h: removes a file (not a read-only one): 1, or 0.
+int16_t DosDelete(const char* path);
+// 56h: renames or moves a file within its drive; fails when `to` exists.
+int16_t DosRename(const char* from, const char* to);
+
 // 4Eh and 4Fh with the transfer record set to `record` for the call and the
 // previous one put back after it (1Ah, 2Fh). Attributes: SEARCH_FILES finds
 // normal and read-only files, SEARCH_DIRS directories as well.
 using DosFindRecord = machine::dos::FindRecord;
 constexpr uint16_t SEARCH_FILES = machine::dos::ATTR_READ_ONLY;
 constexpr uint16_t SEARCH_DIRS = machine::dos::ATTR_DIRECTORY;
+constexpr uint8_t ATTR_READ_ONLY = machine::dos::ATTR_READ_ONLY;  // in a found record
 int16_t DosFindFirst(const char* pattern, uint16_t attributes, DosFindRecord* record);
 int16_t DosFindNext(DosFindRecord* record);
 

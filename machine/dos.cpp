@@ -326,6 +326,57 @@ Result Open(const char* path, uint8_t access) {
     return NewHandle(HandleKind::File, fd, access, drive);
 }
 
+namespace {
+
+// The existing file a path names (never a directory and never the resource
+// fallback): its host directory and entry, or a DOS error code.
+uint16_t FindExistingFile(const char* path, DosPath* dp, std::string* dir, DirEntry* e) {
+    uint8_t drive = 0;
+    if (!PathDrive(path, &drive)) return ERROR_PATH_NOT_FOUND;
+    if (uint16_t err = AccessDrive(drive)) return err;
+    if (uint16_t err = SplitPath(path, true, false, dp)) return err;
+    if (internal::IsDeviceName(dp->last)) return ERROR_ACCESS_DENIED;
+    if (dp->last.empty() || dp->last == "." || dp->last == "..") return ERROR_FILE_NOT_FOUND;
+    if (uint16_t err = HostDirectory(dp->drive, dp->dirs, dir)) return err;
+    if (!internal::LookUp(*dir, g.drive_dirs[dp->drive], dp->last, e)) return ERROR_FILE_NOT_FOUND;
+    if (e->attribute & ATTR_DIRECTORY) return ERROR_ACCESS_DENIED;
+    return 0;
+}
+
+}  // namespace
+
+Result Delete(const char* path) {
+    DosPath dp;
+    std::string dir;
+    DirEntry e;
+    if (uint16_t err = FindExistingFile(path, &dp, &dir, &e)) return Fail(err);
+    if (e.attribute & ATTR_READ_ONLY) return Fail(ERROR_ACCESS_DENIED);
+    if (unlink((dir + "/" + e.host_name).c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
+    return Ok();
+}
+
+Result Rename(const char* from, const char* to) {
+    DosPath source;
+    std::string source_dir;
+    DirEntry e;
+    if (uint16_t err = FindExistingFile(from, &source, &source_dir, &e)) return Fail(err);
+    uint8_t drive = 0;
+    if (!PathDrive(to, &drive)) return Fail(ERROR_PATH_NOT_FOUND);
+    if (drive != source.drive) return Fail(ERROR_NOT_SAME_DEVICE);
+    DosPath target;
+    if (uint16_t err = SplitPath(to, true, false, &target)) return Fail(err == ERROR_FILE_NOT_FOUND ? ERROR_ACCESS_DENIED : err);
+    if (target.last.empty() || target.last == "." || target.last == ".." || internal::IsDeviceName(target.last))
+        return Fail(ERROR_ACCESS_DENIED);
+    std::string target_dir;
+    if (uint16_t err = HostDirectory(drive, target.dirs, &target_dir)) return Fail(err);
+    DirEntry existing;
+    if (internal::LookUp(target_dir, g.drive_dirs[drive], target.last, &existing)) return Fail(ERROR_ACCESS_DENIED);
+    const std::string old_host = source_dir + "/" + e.host_name;
+    const std::string new_host = target_dir + "/" + codepage::FromCodePage866(target.last);
+    if (std::rename(old_host.c_str(), new_host.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
+    return Ok();
+}
+
 Result Close(uint16_t handle) {
     Handle* h = ValidHandle(handle);
     if (!h) return Fail(ERROR_INVALID_HANDLE);

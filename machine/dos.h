@@ -49,6 +49,7 @@ constexpr uint16_t ERROR_INSUFFICIENT_MEMORY = 0x08;
 constexpr uint16_t ERROR_INVALID_BLOCK = 0x09;
 constexpr uint16_t ERROR_INVALID_ACCESS = 0x0C;
 constexpr uint16_t ERROR_INVALID_DRIVE = 0x0F;
+constexpr uint16_t ERROR_NOT_SAME_DEVICE = 0x11;
 constexpr uint16_t ERROR_NO_MORE_FILES = 0x12;
 constexpr uint16_t ERROR_NOT_READY = 0x15;
 constexpr uint16_t ERROR_WRITE_FAULT = 0x1D;
@@ -87,6 +88,11 @@ Result Write(uint16_t handle, const void* buffer, uint16_t count);  // 40h: AX =
 Result Seek(uint16_t handle, uint8_t origin, int32_t offset);
 Result GetDeviceInfo(uint16_t handle);                          // 44h AL=0: DX = word
 Result SetDeviceInfo(uint16_t handle, uint16_t info);           // 44h AL=1 (high byte must be 0)
+// 41h: removes a file; a read-only file or a directory is refused.
+Result Delete(const char* path);
+// 56h: renames or moves a file within its drive; the new name must not exist
+// yet, and another drive fails with ERROR_NOT_SAME_DEVICE.
+Result Rename(const char* from, const char* to);
 
 // ---- Memory (the paragraph arena) ----------------------------------------
 

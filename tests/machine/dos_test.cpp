@@ -284,6 +284,59 @@ TEST_F(DosTest, ResourcesFallBackToTheDataDirectory) {
     EXPECT_EQ(ReadAll("stdarr.crs"), "local");  // the current directory first
 }
 
+TEST_F(DosTest, DeleteAndRenameActOnFilesOfTheirDriveOnly) {
+    TempDrive data, d;
+    data.Put("arrleft.icn", "resource");
+    settings_.resource_dir = data.path();
+    settings_.drives[3] = d.path();
+    Reset(settings_);
+    c_.Dir("sub");
+    c_.Put("a.ico", "A");
+    c_.Put("b.ico", "B");
+    c_.Put("ro.ico", "R");
+    c_.ReadOnly("ro.ico");
+    c_.Put("longfilename.ico", "L");
+
+    struct Case {
+        const char* what;
+        dos::Result result;
+        uint16_t error;  // 0: success
+    };
+    const Case cases[] = {
+        {"rename onto an existing name", dos::Rename("a.ico", "B.ICO"), dos::ERROR_ACCESS_DENIED},
+        {"rename to another drive", dos::Rename("a.ico", "d:\\a.ico"), dos::ERROR_NOT_SAME_DEVICE},
+        {"rename a missing file", dos::Rename("none.ico", "x.ico"), dos::ERROR_FILE_NOT_FOUND},
+        {"rename a resource", dos::Rename("arrleft.icn", "x.icn"), dos::ERROR_FILE_NOT_FOUND},
+        {"rename a directory", dos::Rename("sub", "sub2"), dos::ERROR_ACCESS_DENIED},
+        {"rename to a device", dos::Rename("a.ico", "con"), dos::ERROR_ACCESS_DENIED},
+        {"rename to a bad name", dos::Rename("a.ico", "a*.ico"), dos::ERROR_ACCESS_DENIED},
+        {"rename into a missing directory", dos::Rename("a.ico", "nodir\\a.ico"), dos::ERROR_PATH_NOT_FOUND},
+        {"delete a read-only file", dos::Delete("ro.ico"), dos::ERROR_ACCESS_DENIED},
+        {"delete a missing file", dos::Delete("none.ico"), dos::ERROR_FILE_NOT_FOUND},
+        {"delete a resource", dos::Delete("arrleft.icn"), dos::ERROR_FILE_NOT_FOUND},
+        {"delete a directory", dos::Delete("sub"), dos::ERROR_ACCESS_DENIED},
+        {"delete a device", dos::Delete("con"), dos::ERROR_ACCESS_DENIED},
+        {"move into a subdirectory", dos::Rename("a.ico", "sub\\moved.ico"), 0},
+        {"rename through an alias", dos::Rename("LONGFI~1.ICO", "short.ico"), 0},
+        {"delete", dos::Delete("B.ICO"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.result.carry, c.error != 0);
+        if (c.error) {
+            EXPECT_EQ(c.result.ax, c.error);
+        }
+    }
+    EXPECT_EQ(c_.Get("sub/moved.ico"), "A");
+    EXPECT_FALSE(c_.Exists("a.ico"));
+    EXPECT_EQ(c_.Get("short.ico"), "L");
+    EXPECT_FALSE(c_.Exists("longfilename.ico"));
+    EXPECT_FALSE(c_.Exists("b.ico"));
+    EXPECT_EQ(c_.Get("ro.ico"), "R");
+    EXPECT_TRUE(c_.Exists("sub"));
+    EXPECT_EQ(data.Get("arrleft.icn"), "resource");
+}
+
 TEST_F(DosTest, ArenaAllocatesFirstFitAndReportsLargest) {
     settings_.memory_kib = 1;  // 64 paragraphs
     Reset(settings_);
