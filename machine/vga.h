@@ -93,8 +93,8 @@ void ResetAdapter();  // power-on state; called by machine::Reset
 // The state lives here, rather than hidden in vga.cpp, only so that the port
 // writes and single accesses above compile inline into the drawing loops: a
 // drawing call makes thousands of them, and a register write with a constant
-// index then costs a compare and a store or two. Nothing outside this header
-// and vga.cpp touches it.
+// index then costs a compare and a store or two. Nothing outside the adapter's
+// own files (vga*) touches it.
 //
 // Display memory is one 32-bit word per 16-bit address, plane p in byte p, so
 // that a write touches all four planes at once. Registers are decoded when
