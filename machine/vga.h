@@ -3,14 +3,17 @@
 //
 // Registers are decoded when they are written; a read loads the latches; a
 // write is a pure function of the written byte, the latches and the decoded
-// registers, as the hardware computes it. Addresses are 16-bit offsets from
-// segment A000h and always wrap, so no coordinate can reach outside the planes.
+// registers, as the hardware computes it (defined once, in vga_write.h, for
+// every form of a write). Addresses are 16-bit offsets from segment A000h and
+// always wrap, so no coordinate can reach outside the planes.
 //
 // Sections: ports and memory, runs, vector units, host side, and inside the
 // adapter (its state and the inline forms of the accesses).
 #pragma once
 
 #include <cstdint>
+
+#include "machine/vga_write.h"
 
 namespace machine::vga {
 
@@ -90,13 +93,14 @@ void ResetAdapter();  // power-on state; called by machine::Reset
 // The state lives here, rather than hidden in vga.cpp, only so that the port
 // writes and single accesses above compile inline into the drawing loops: a
 // drawing call makes thousands of them, and a register write with a constant
-// index then costs a compare and a store or two. Nothing outside this header
-// and vga.cpp touches it.
+// index then costs a compare and a store or two. Nothing outside the adapter's
+// own files (vga*) touches it.
 //
 // Display memory is one 32-bit word per 16-bit address, plane p in byte p, so
-// that a write touches all four planes at once. Registers are decoded into
-// 32-bit masks when they are written (a plane's byte of a mask is 00h or
-// FFh); the decoded values always stand for the stored registers.
+// that a write touches all four planes at once. Registers are decoded when
+// they are written (a plane's byte of a mask is 00h or FFh); the decoded
+// values always stand for the stored registers. What a write does with them
+// is defined once, in vga_write.h.
 namespace detail {
 
 constexpr int PLANE_SIZE = 65536;
@@ -104,7 +108,6 @@ constexpr int SEQ_REGISTERS = 8;
 constexpr int GC_REGISTERS = 16;
 constexpr uint8_t SEQ_MAP_MASK_INDEX = 2;
 constexpr uint8_t GC_BIT_MASK_INDEX = 8;
-constexpr uint32_t EVERY_PLANE = 0x01010101u;
 
 alignas(64) inline uint32_t g_planes[PLANE_SIZE];  // whole cache lines
 inline uint32_t g_latches = 0;
@@ -115,31 +118,12 @@ inline uint8_t g_seq[SEQ_REGISTERS] = {0, 0, 0x0F};
 inline uint8_t g_gc[GC_REGISTERS] = {0, 0, 0, 0, 0, 0, 0, 0x0F, 0xFF};
 inline bool g_dirty = true;
 
-// Decoded registers.
-inline uint32_t g_map_mask = 0xFFFFFFFFu;   // planes written
-inline uint32_t g_set_reset = 0;            // set/reset value per plane
-inline uint32_t g_enable_sr = 0;            // planes taken from set/reset
-inline uint32_t g_bit_mask = 0xFFFFFFFFu;   // bits taken from the ALU
+// Decoded registers: those of a write, and those of a read.
+inline WriteRegisters g_write{};
 inline uint32_t g_compare = 0;              // colour compare (read mode 1)
 inline uint32_t g_care = 0xFFFFFFFFu;       // planes compared
-inline uint8_t g_rotate = 0;
-inline uint8_t g_function = 0;              // 0 replace, 1 AND, 2 OR, 3 XOR
-inline uint8_t g_write_mode = 0;
 inline uint8_t g_read_mode = 0;
 inline uint8_t g_read_plane = 0;
-
-// A 4-bit plane set as a word with FFh in each chosen plane's byte (a table:
-// write mode 2 expands every colour it writes).
-struct PlaneSets {
-    uint32_t word[16];
-    constexpr PlaneSets() : word{} {
-        for (int bits = 0; bits < 16; ++bits)
-            for (int p = 0; p < 4; ++p)
-                if (bits & (1 << p)) word[bits] |= 0xFFu << (8 * p);
-    }
-};
-inline constexpr PlaneSets PLANE_SETS{};
-constexpr uint32_t ExpandPlanes(uint8_t bits) { return PLANE_SETS.word[bits & 0x0F]; }
 
 void DecodeSeq(uint8_t index);  // the decoded form of a register just stored
 void DecodeGC(uint8_t index);
@@ -148,42 +132,10 @@ inline uint32_t Address(uint16_t segment, uint16_t offset) {
     return static_cast<uint16_t>((segment - VIDEO_SEGMENT) * 16u + offset);
 }
 
-inline uint8_t RotateRight(uint8_t v, int n) {
-    return n ? static_cast<uint8_t>((v >> n) | (v << (8 - n))) : v;
-}
-
-// The word the adapter would put into memory (before the Map Mask) for a
-// write of `value` with the current latches and registers.
-inline uint32_t WriteResult(uint8_t value) {
-    uint32_t data;
-    uint32_t bit_mask = g_bit_mask;
-    switch (g_write_mode) {
-    case 0:
-        data = RotateRight(value, g_rotate) * EVERY_PLANE;
-        data = (data & ~g_enable_sr) | (g_set_reset & g_enable_sr);
-        break;
-    case 1:
-        return g_latches;  // latch copy: the registers do not take part
-    case 2:
-        data = ExpandPlanes(value & 0x0F);
-        break;
-    default:  // 3: the rotated byte ANDed with the Bit Mask selects the pixels
-        data = g_set_reset;
-        bit_mask &= RotateRight(value, g_rotate) * EVERY_PLANE;
-        break;
-    }
-    switch (g_function) {
-    case 1: data &= g_latches; break;
-    case 2: data |= g_latches; break;
-    case 3: data ^= g_latches; break;
-    default: break;
-    }
-    return (data & bit_mask) | (g_latches & ~bit_mask);
-}
-
-inline void Store(uint32_t address, uint32_t result) {
+// One write of `value` at `address` with the current latches and registers.
+inline void Store(uint32_t address, uint8_t value) {
     uint32_t& cell = g_planes[address];
-    cell = (cell & ~g_map_mask) | (result & g_map_mask);
+    cell = MapMasked(cell, WriteResult(g_write, g_latches, value), g_write.map_mask);
 }
 
 inline uint8_t Load(uint32_t address) {
@@ -201,17 +153,9 @@ void ModifyRun(uint16_t segment, uint16_t offset, int step, int count, const uin
 // A run of WriteSeries that is not a plain row (see below).
 void WriteRun(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values);
 
-// True when a write stores the written byte itself in every Map Mask plane:
-// write mode 0, replace, no rotation, no set/reset in a written plane, Bit
-// Mask FFh. The latches then take no part.
-inline bool PlainWrites() {
-    return g_write_mode == 0 && g_rotate == 0 && g_function == 0 && g_bit_mask == 0xFFFFFFFFu &&
-           (g_enable_sr & g_map_mask) == 0;
-}
-
-// Plain writes of bytes[0..count-1] to `count` words from `cell`: each byte
-// into every plane of `put`, nothing elsewhere. Set to the form for the
-// vector unit in use.
+// Plain writes (see PlainWrites) of bytes[0..count-1] to `count` words from
+// `cell`: each byte into every plane of `put`, nothing elsewhere. Set to the
+// form for the vector unit in use (vga_rows.cpp).
 void SpreadRowPortable(uint32_t* cell, const uint8_t* bytes, int count, uint32_t put);
 inline void (*g_spread_row)(uint32_t* cell, const uint8_t* bytes, int count, uint32_t put) = SpreadRowPortable;
 
@@ -235,7 +179,7 @@ inline void OutWord(uint16_t port, uint16_t value) {
         const uint8_t i = index & (GC_REGISTERS - 1);
         if (g_gc[i] == data) return;
         g_gc[i] = data;
-        if (i == GC_BIT_MASK_INDEX) g_bit_mask = data * EVERY_PLANE;  // the one loops change
+        if (i == GC_BIT_MASK_INDEX) g_write.bit_mask = SpreadByte(data);  // the one loops change
         else DecodeGC(i);
         return;
     }
@@ -244,7 +188,7 @@ inline void OutWord(uint16_t port, uint16_t value) {
         const uint8_t i = index & (SEQ_REGISTERS - 1);
         if (g_seq[i] == data) return;
         g_seq[i] = data;
-        if (i == SEQ_MAP_MASK_INDEX) g_map_mask = ExpandPlanes(data & 0x0F);
+        if (i == SEQ_MAP_MASK_INDEX) g_write.map_mask = ExpandPlanes(data);
         else DecodeSeq(i);
         return;
     }
@@ -257,17 +201,17 @@ inline uint8_t ReadByte(uint16_t segment, uint16_t offset) {
 }
 
 inline void WriteByte(uint16_t segment, uint16_t offset, uint8_t value) {
-    detail::Store(detail::Address(segment, offset), detail::WriteResult(value));
+    detail::Store(detail::Address(segment, offset), value);
     detail::g_dirty = true;
 }
 
 inline void WriteSeries(uint16_t segment, uint16_t offset, int step, int count, const uint8_t* values) {
     using namespace detail;
     const uint32_t a = Address(segment, offset);
-    if (step == 1 && count > 0 && a + static_cast<uint32_t>(count) <= PLANE_SIZE && PlainWrites()) {
+    if (step == 1 && count > 0 && a + static_cast<uint32_t>(count) <= PLANE_SIZE && PlainWrites(g_write)) {
         // The middle bytes of a restored row: straight into the planes.
         g_dirty = true;
-        g_spread_row(g_planes + a, values, count, g_map_mask);
+        g_spread_row(g_planes + a, values, count, g_write.map_mask);
         return;
     }
     WriteRun(segment, offset, step, count, values);

@@ -117,10 +117,11 @@ TEST_F(VgaTest, AddressesWrapAt64K) {
 // wrapping addresses and partial masks.
 TEST_F(VgaTest, RunsEqualTheirSingleAccesses) {
     struct Setup {
-        uint8_t mode, function, rotate, bit_mask, map_mask, enable_sr;
+        uint8_t mode, function, rotate, bit_mask, map_mask, enable_sr;  // mode: the Graphics Mode register
     } setups[] = {{2, 0, 0, 0xFF, 0xF, 0}, {0, 3, 2, 0x3C, 0x5, 0x9}, {0, 0, 0, 0x00, 0xF, 0},
                   {2, 1, 0, 0xA5, 0xE, 0},  {0, 0, 0, 0xFF, 0x4, 0x0}, {0, 0, 0, 0xFF, 0xF, 0x2},
-                  {0, 0, 0, 0xFF, 0xB, 0x4}, {1, 0, 0, 0xFF, 0xF, 0}, {3, 2, 1, 0x7E, 0xF, 0}};
+                  {0, 0, 0, 0xFF, 0xB, 0x4}, {1, 0, 0, 0xFF, 0xF, 0}, {3, 2, 1, 0x7E, 0xF, 0},
+                  {0x08, 3, 0, 0xFF, 0xF, 0}};  // read mode 1: reads still load the latches
     std::vector<uint8_t> values(1200);
     for (size_t i = 0; i < values.size(); ++i) values[i] = uint8_t(i * 151 + 7);
     enum Kind { WRITE_REPEAT, WRITE_SERIES, MODIFY_REPEAT, MODIFY_SERIES, WRITE_COLUMNS, READ_SERIES };
