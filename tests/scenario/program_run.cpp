@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -65,6 +66,11 @@ ProgramRun::ProgramRun() {
 }
 
 ProgramRun::~ProgramRun() {
+    // PW_KEEP_RUNS=1 keeps every run's folder (script, shots, files) to look at.
+    if (std::getenv("PW_KEEP_RUNS") != nullptr) {
+        std::fprintf(stderr, "run kept in %s\n", root_.c_str());
+        return;
+    }
     std::error_code ignored;
     // Make read-only fixtures removable again.
     for (auto& entry : std::filesystem::recursive_directory_iterator(root_, ignored))

@@ -12,6 +12,9 @@
 //   run.SetEnv("PIXWRIGHT_ADAPTER", "ega");
 //   scenario::RunResult r = run.Run("wait 2\nshot a.png\n");
 //   scenario::Picture p = run.Shot("a.png");   // p.At(x, y) == 0xRRGGBB
+//
+// With PW_KEEP_RUNS set in the environment the folder of each run is kept
+// (its path is printed) so that a failing run can be looked at.
 #pragma once
 
 #include <cstdint>
