@@ -3,7 +3,6 @@
 // Sections: state; cell sizes; drawing; the pen; events; Options.
 #include "app/canvas.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -14,6 +13,7 @@
 #include "core/int16.h"
 #include "core/levels.h"
 #include "core/startup.h"
+#include "files/selector.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "gfx/text.h"
@@ -116,11 +116,13 @@ void DrawInfoPanel() {
     FillBar(PANEL_X1, Top(), PANEL_X2, I16(11 * h));
     DrawRaisedFrame(PANEL_X1, Top(), PANEL_X2, I16(11 * h));
 
-    // The name is shown in capitals and kept in lower case from then on.
+    // The name is shown in capitals and kept in lower case from then on, in
+    // code page 866 like every name, so that a Cyrillic name is not shown
+    // half in capitals.
     SetTextColors(0, 15);
-    for (char* c = FileName; *c; ++c) *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    for (char* c = FileName; *c; ++c) *c = UpperCaseChar(*c);
     DrawText(FileName, PANEL_TEXT_X, I16(Top() + h / 4));
-    for (char* c = FileName; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    for (char* c = FileName; *c; ++c) *c = LowerCaseChar(*c);
 
     const int16_t size_y = I16(Top() + h / 4 + h + 3);
     DrawText(SIZE_LABEL, PANEL_TEXT_X, size_y);

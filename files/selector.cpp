@@ -54,25 +54,6 @@ bool IsDriveLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 bool IsWildcard(char c) { return c == '*' || c == '?'; }
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// Code page 866 lower case: the Latin letters and the Cyrillic ones (А..П to
-// а..п, Р..Я to р..я, and Ё Є Ї Ў to their small forms).
-char LowerByte(char ch) {
-    const auto b = static_cast<uint8_t>(ch);
-    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
-    if (b >= 0x80 && b <= 0x8F) return static_cast<char>(b + 0x20);
-    if (b >= 0x90 && b <= 0x9F) return static_cast<char>(b + 0x50);
-    if (b == 0xF0 || b == 0xF2 || b == 0xF4 || b == 0xF6) return static_cast<char>(b + 1);
-    return ch;
-}
-char UpperByte(char ch) {
-    const auto b = static_cast<uint8_t>(ch);
-    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
-    if (b >= 0xA0 && b <= 0xAF) return static_cast<char>(b - 0x20);
-    if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b - 0x50);
-    if (b == 0xF1 || b == 0xF3 || b == 0xF5 || b == 0xF7) return static_cast<char>(b - 1);
-    return ch;
-}
-
 // Bounded copy and append into a buffer of `size` bytes, always terminated.
 void CopyText(char* to, const char* from, size_t size) {
     std::snprintf(to, size, "%s", from != nullptr ? from : "");
@@ -114,6 +95,24 @@ void ShowStdPointer() {
 }  // namespace
 
 // ---- Paths ----------------------------------------------------------------------------------
+
+char LowerCaseChar(char ch) {
+    const auto b = static_cast<uint8_t>(ch);
+    if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 0x20);
+    if (b >= 0x80 && b <= 0x8F) return static_cast<char>(b + 0x20);  // А..П
+    if (b >= 0x90 && b <= 0x9F) return static_cast<char>(b + 0x50);  // Р..Я
+    if (b == 0xF0 || b == 0xF2 || b == 0xF4 || b == 0xF6) return static_cast<char>(b + 1);  // Ё Є Ї Ў
+    return ch;
+}
+
+char UpperCaseChar(char ch) {
+    const auto b = static_cast<uint8_t>(ch);
+    if (b >= 'a' && b <= 'z') return static_cast<char>(b - 0x20);
+    if (b >= 0xA0 && b <= 0xAF) return static_cast<char>(b - 0x20);  // а..п
+    if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b - 0x50);  // р..я
+    if (b == 0xF1 || b == 0xF3 || b == 0xF5 || b == 0xF7) return static_cast<char>(b - 1);  // ё є ї ў
+    return ch;
+}
 
 void SplitPath(const char* path, PathParts* parts) {
     parts->drive[0] = parts->dir[0] = parts->name[0] = parts->ext[0] = 0;
@@ -255,7 +254,7 @@ int16_t CheckFileName(const char* name) {
     }
     char upper[PATH_SIZE];
     CopyText(upper, name, sizeof upper);
-    for (char* c = upper; *c != 0; ++c) *c = UpperByte(*c);
+    for (char* c = upper; *c != 0; ++c) *c = UpperCaseChar(*c);
     MessageBoxPrintf("File %s not found", upper);
     iFileFound = 0;
     return 0;
@@ -297,7 +296,7 @@ void ItemText(char* text, const char* open, const char* name, const char* close)
 
 void LowerName(char* to, const char* from, size_t size) {
     CopyText(to, from, size);
-    for (char* c = to; *c != 0; ++c) *c = LowerByte(*c);
+    for (char* c = to; *c != 0; ++c) *c = LowerCaseChar(*c);
 }
 
 // Each search pass gives up on the directory once a drive fault was answered:

@@ -47,6 +47,10 @@ constexpr uint16_t FLOPPY_LETTER_BYTE = 0x0504;
 
 // ---- Paths ------------------------------------------------------------------------------
 
+// Code page 866 case, for names: the Latin letters and the Cyrillic ones
+// (А..Я with а..я, and Ё Є Ї Ў with their small forms); other bytes stay.
+char LowerCaseChar(char ch);
+char UpperCaseChar(char ch);
 // Splits `path` (never more than PATH_SIZE - 1 characters are looked at).
 void SplitPath(const char* path, PathParts* parts);
 // The drive number of the path's drive letter (0 for A:), -1 without one.
