@@ -395,6 +395,18 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         machine::RaiseKeystroke(key.word);
         return true;
     }
+    case SDL_KEYUP: {
+        // Text that comes without a key-down of its own (an input method, a
+        // key the window system mapped just for it) follows the release of
+        // the last key, whatever that key was: it is typed, with no scan code.
+        SDL_Scancode code = e.key.keysym.scancode;
+        if (code == SDL_SCANCODE_UNKNOWN) code = SDL_GetScancodeFromKey(e.key.keysym.sym);
+        if (code == last_key_) {
+            text_allowed_ = true;
+            last_key_ = SDL_SCANCODE_UNKNOWN;
+        }
+        return false;
+    }
     case SDL_TEXTINPUT: {
         if (!text_allowed_) return false;
         bool any = false;

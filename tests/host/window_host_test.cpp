@@ -69,6 +69,12 @@ protected:
         e.key.keysym.mod = mods;
         SDL_PushEvent(&e);
     }
+    static void PushKeyUp(SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.scancode = code;
+        SDL_PushEvent(&e);
+    }
     static void PushText(const char* utf8) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -145,6 +151,20 @@ TEST_F(WindowHostTest, KeyDownsAndTextBecomeOneKeyWordEach) {
              PushText("B");
          },
          {0x2D00, 0x3042}},
+        {"text with no key-down of its own, after Enter is let go, types without a scan code",
+         [] {
+             PushKey(SDL_SCANCODE_RETURN, 0);
+             PushKeyUp(SDL_SCANCODE_RETURN);
+             PushText("\xD1\x91");  // ё
+         },
+         {0x1C0D, 0x00F1}},
+        {"the text of a keypad digit is still dropped until the key is let go",
+         [] {
+             PushKey(SDL_SCANCODE_KP_4, KMOD_NUM);
+             PushText("4");
+             PushKeyUp(SDL_SCANCODE_KP_4);
+         },
+         {0x4B34}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
