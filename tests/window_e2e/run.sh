@@ -2,8 +2,11 @@
 # The program in its window, in an X server of its own, with real input:
 # xdotool clicks " Файл " on the menu bar and types keys, and screenshots of
 # the window show the pull-down where the whole-number scaling puts it, and
-# gone again after Esc. Then File, Exit is answered from the keyboard and the
-# program must end with exit code 0. A second run on the EGA checks that its
+# gone again after Esc. File, Load takes Cyrillic typed through the window
+# into its field (checked glyph by glyph), and the program's processor time
+# over 10 idle seconds with the caret blinking there is printed. Then File,
+# Exit is answered from the keyboard and the program must end with exit
+# code 0. A second run on the EGA checks that its
 # 350 lines fill the same 4:3 picture, and ends through the window's close
 # button and the Exit question.
 #
@@ -244,6 +247,32 @@ text_shows() {
     done
 }
 
+# graphic_text_shows X Y CODE...: the characters CODE (code page 866, in
+# decimal) drawn black on white from screen pixel (X, Y) of the graphics
+# screen in the last shot, every pixel of every glyph (the VGA's font).
+graphic_text_shows() {
+    local gx=$1 gy=$2
+    shift 2
+    convert -size "${root_w}x${root_h}" -depth 8 "rgb:$work/shot.rgb" \
+        -crop "$(( 640 * k ))x$(( 480 * k ))+${ox}+${oy}" +repage -sample '640x480!' \
+        -depth 8 "gray:$work/screen.gray" || return 1
+    local lines glyph pix i c x y want
+    mapfile -t lines < <(od -An -tu1 -v -w640 -j $(( gy * 640 )) -N $(( 16 * 640 )) "$work/screen.gray")
+    [ "${#lines[@]}" = 16 ] || return 1
+    i=0
+    for c in "$@"; do
+        read -r -a glyph <<<"$(od -An -tu1 -v -j $(( c * 16 )) -N16 "$font")"
+        for (( y = 0; y < 16; y++ )); do
+            read -r -a pix <<<"${lines[y]}"
+            for (( x = 0; x < 8; x++ )); do
+                want=$(( (glyph[y] >> (7 - x)) & 1 ? 0 : 255 ))
+                [ "${pix[gx + i * 8 + x]}" = "$want" ] || return 1
+            done
+        done
+        i=$(( i + 1 ))
+    done
+}
+
 # The question of a PC without a mouse driver, on the text screen.
 mouse_question() {
     text_shows 0 "MS mouse driver not installed" && text_shows 1 "Press Esc to abort and any key to continue"
@@ -285,6 +314,15 @@ pulldown_closed() {
         desktop_at 108 $(( y0 + 40 ))
 }
 
+# The load box at (170, 5 fh): its frame's left side black, its face grey.
+load_box_open() {
+    is 170 $(( 5 * fh + 100 )) $black && is 175 $(( 5 * fh + 100 )) $grey
+}
+# caret_at X Y: the caret's grey line down the field's white row from (X, Y).
+caret_at() {
+    is "$1" "$2" $grey && is "$1" $(( $2 + 15 )) $grey
+}
+
 # The ask box is centred on the screen, over the desktop's middle.
 question_up() {
     ! desktop_at 316 $(( rows / 2 ))
@@ -311,6 +349,32 @@ if [ "$menus_built" = 1 ]; then
     xdotool mousemove "$mx" "$my" click 1
     wait_for "the File pull-down after a click" pulldown_open
 
+    xdotool key Escape
+    wait_for "the desktop after Esc" pulldown_closed
+
+    # File, Load from the keyboard; Cyrillic typed through the window
+    # replaces the marked mask: "ёжик" in code page 866 in the field at
+    # (218, 112), the caret blinking after it at x 250 (grey over white).
+    xdotool key Return
+    wait_for "the File pull-down after Enter" pulldown_open
+    xdotool key Return
+    wait_for "the load box" load_box_open
+    xdotool type 'ёжик'
+    wait_for "ёжик in the load box's field" graphic_text_shows 218 112 241 166 168 170
+
+    # The program idle for 10 s with the caret blinking: its processor time
+    # (user and system) over that time, printed, not judged.
+    hz=$(getconf CLK_TCK)
+    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+    before=$(cpu_ticks)
+    sleep 10
+    after=$(cpu_ticks)
+    used=$(( after - before ))
+    echo "idle CPU over 10 s, the load box's caret blinking: $(( used * 1000 / hz )) ms," \
+         "$(awk -v t="$used" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * t / hz / 10 }')% of one core"
+    wait_for "the caret after the typed name" caret_at 250 112
+    xdotool key Escape
+    wait_for "the pull-down again after Esc in the load box" pulldown_open
     xdotool key Escape
     wait_for "the desktop after Esc" pulldown_closed
     exit_from_keyboard
