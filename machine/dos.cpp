@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "machine/bios.h"
-#include "machine/codepage.h"
 #include "machine/dos_internal.h"
 #include "machine/host.h"
 
@@ -295,7 +294,7 @@ Result Create(const char* path, uint16_t attribute) {
         fd = open((dir + "/" + e.host_name).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     } else {
         mode_t mode = (attribute & ATTR_READ_ONLY) ? 0444 : 0666;
-        const std::string host_name = codepage::FromCodePage866(dp.last);
+        const std::string host_name = internal::NewHostName(dir, dp.last);
         fd = open((dir + "/" + host_name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0) internal::NoteHostChange(dir, host_name);
     }
@@ -352,6 +351,7 @@ Result Delete(const char* path) {
     if (uint16_t err = FindExistingFile(path, &dp, &dir, &e)) return Fail(err);
     if (e.attribute & ATTR_READ_ONLY) return Fail(ERROR_ACCESS_DENIED);
     if (unlink((dir + "/" + e.host_name).c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
+    internal::NoteNameGivenUp(dir, e.dos_name, e.host_name);
     return Ok();
 }
 
@@ -372,8 +372,9 @@ Result Rename(const char* from, const char* to) {
     DirEntry existing;
     if (internal::LookUp(target_dir, g.drive_dirs[drive], target.last, &existing)) return Fail(ERROR_ACCESS_DENIED);
     const std::string old_host = source_dir + "/" + e.host_name;
-    const std::string new_host = target_dir + "/" + codepage::FromCodePage866(target.last);
+    const std::string new_host = target_dir + "/" + internal::NewHostName(target_dir, target.last);
     if (std::rename(old_host.c_str(), new_host.c_str()) != 0) return Fail(ERROR_ACCESS_DENIED);
+    internal::NoteNameGivenUp(source_dir, e.dos_name, e.host_name);
     return Ok();
 }
 

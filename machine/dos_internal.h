@@ -53,6 +53,16 @@ bool FindEntry(const std::string& host_dir, const std::string& root, const std::
 // handed on. Cheap when the directory was never listed (it does nothing).
 void NoteHostChange(const std::string& host_dir, const std::string& host_name);
 
+// A program that replaces a file by writing a new one, renaming the old one
+// aside and the new one into its place (or deleting the old one first) must
+// leave it under its host name, long or in any case, not under its DOS name.
+// Delete and Rename tell which host name a DOS name gave up; Create and
+// Rename ask which host name a new file of a DOS name gets: the one given up
+// under that name in that directory when it is still free, else the DOS name
+// as given, in UTF-8.
+void NoteNameGivenUp(const std::string& host_dir, const std::string& dos_name, const std::string& host_name);
+std::string NewHostName(const std::string& host_dir, const std::string& dos_name);
+
 // Forgets every listing and alias (machine reset).
 void ForgetDirectories();
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -156,6 +157,9 @@ struct DirCache {
     // keeps its DOS name for the run.
     std::unordered_map<std::string, std::string> dos_of_host;
     std::unordered_set<std::string> aliases_made;
+    // The host name of each DOS name that the program's own delete or rename
+    // took away here, handed back to the next file it makes under that name.
+    std::unordered_map<std::string, std::string> host_given_up;
     // The next number to try for each alias stem (base and extension), so
     // that a folder of thousands of like names is named in linear time.
     std::map<std::string, int> next_alias_number;
@@ -454,6 +458,25 @@ void NoteHostChange(const std::string& host_dir, const std::string& host_name) {
     // stamps are this recent.
     cache.listed_at_ns = ClockNow();
     ReadStamps(host_dir, &cache.stamps);
+}
+
+void NoteNameGivenUp(const std::string& host_dir, const std::string& dos_name, const std::string& host_name) {
+    g_dirs[host_dir].host_given_up[UpperCase(dos_name)] = host_name;
+}
+
+std::string NewHostName(const std::string& host_dir, const std::string& dos_name) {
+    auto found = g_dirs.find(host_dir);
+    if (found != g_dirs.end()) {
+        auto& given_up = found->second.host_given_up;
+        auto it = given_up.find(UpperCase(dos_name));
+        if (it != given_up.end()) {
+            const std::string host_name = it->second;
+            given_up.erase(it);
+            struct stat info {};
+            if (lstat((host_dir + "/" + host_name).c_str(), &info) != 0 && errno == ENOENT) return host_name;
+        }
+    }
+    return FromCodePage866(dos_name);
 }
 
 void ForgetDirectories() { g_dirs.clear(); }

@@ -642,6 +642,59 @@ TEST_F(DosTest, NewNamesInCodePage866BecomeUtf8HostNames) {
     EXPECT_EQ(ReadAll("\x88\x8A\x8E\x8D\x8A\x80.ICO"), "k");  // and opens in any case
 }
 
+// Programs replace a file by writing a new one and renaming it into the old
+// one's place, or by deleting the old one and creating it again: the file
+// stays under its host name, whatever DOS name it was reached by.
+TEST_F(DosTest, AFileReplacedByItsProgramKeepsItsHostName) {
+    struct Case {
+        const char* what;
+        std::string host;
+        const char* dos;
+        bool by_rename;  // else deleted and created again
+    };
+    const Case cases[] = {
+        {"a long name, renamed into place", "my long name.ico", "mylong~1.ico", true},
+        {"a mixed-case name, renamed into place", "House.ICO", "house.ico", true},
+        {"a Cyrillic name, renamed into place", "\xD0\x81\xD0\xB6.ico", "\xF1\xA6.ico", true},
+        {"a long name, deleted and created again", "another long one.ico", "anothe~1.ico", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c_.Put(c.host, "old");
+        ASSERT_EQ(ReadAll(c.dos), "old");
+        if (c.by_rename) {
+            dos::Result h = dos::Create("scratch.$$$", 0);
+            ASSERT_FALSE(h.carry);
+            dos::Write(h.ax, "new", 3);
+            dos::Close(h.ax);
+            ASSERT_FALSE(dos::Rename(c.dos, "aside.$$$").carry);
+            ASSERT_FALSE(dos::Rename("scratch.$$$", c.dos).carry);
+            ASSERT_FALSE(dos::Delete("aside.$$$").carry);
+        } else {
+            ASSERT_FALSE(dos::Delete(c.dos).carry);
+            dos::Result h = dos::Create(c.dos, 0);
+            ASSERT_FALSE(h.carry);
+            dos::Write(h.ax, "new", 3);
+            dos::Close(h.ax);
+        }
+        EXPECT_EQ(c_.Get(c.host), "new");
+        EXPECT_EQ(ReadAll(c.dos), "new");
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(c_.path())) names.push_back(e.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{c.host});
+        std::filesystem::remove(c_.Host(c.host));
+    }
+    // A name the host took away is not handed back: the program's new file
+    // is named as the program names it.
+    c_.Put("Gone.ICO", "x");
+    ASSERT_EQ(ReadAll("gone.ico"), "x");
+    std::filesystem::remove(c_.Host("Gone.ICO"));
+    dos::Result h = dos::Create("gone.ico", 0);
+    ASSERT_FALSE(h.carry);
+    dos::Close(h.ax);
+    EXPECT_TRUE(std::filesystem::exists(c_.Host("gone.ico")));
+}
+
 TEST_F(DosTest, BreakFlagAndVectors) {
     dos::SetBreakFlag(0);
     EXPECT_EQ(dos::GetBreakFlag(), 0);
