@@ -5,6 +5,7 @@
 // Cyrillic name from New saved under that name on the host and listed again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -137,6 +138,33 @@ TEST_P(DocumentScenario, AFailedSaveKeepsTheOldFileAndTheBoxOpen) {
     EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     const Picture closed = run.Shot("closed.png");
     EXPECT_EQ(at.CanvasDiffers(closed, Document::Of(smile), 15), "");
+}
+
+// A file whose host name is not its DOS name (a long name listed under its
+// alias, a name in mixed case) is saved back under its host name.
+TEST_P(DocumentScenario, SavingAFileBackKeepsItsHostName) {
+    const std::string house = scenario::Sample("house.ico"), smile = scenario::Sample("smile.ico");
+    run.WriteFile("House.ICO", house);
+    run.WriteFile("my long name.ico", smile);
+    Document h = Document::Of(house), s = Document::Of(smile);
+    h.Set(0, 0, !h.Pixel(0, 0));
+    s.Set(0, 0, !s.Pixel(0, 0));
+    const auto toggle = [&](const Document& before, const Document& after) {
+        return std::string(after.Pixel(0, 0) ? "click " : "rclick ") + at.AtCell(before, 0, 0) + "\n";
+    };
+    // The list: house.ico, then mylong~1.ico.
+    const RunResult r = run.Run(at.Load() + at.ListLine(0) + at.ListLine(0) + "wait 1\n" + toggle(h, h) +
+                                at.SaveAs() + at.SaveOk() + at.Load() + at.ListLine(1) + at.ListLine(1) +
+                                "wait 1\n" + toggle(s, s) + at.SaveAs() + "shot save_as.png\n" + at.SaveOk());
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_TRUE(SaveField(run.Shot("save_as.png"), "mylong~1.ico", false));
+    EXPECT_EQ(run.ReadFile("House.ICO"), h.File());
+    EXPECT_EQ(run.ReadFile("my long name.ico"), s.File());
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(run.Dir()))
+        if (e.path().extension() != ".png") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"House.ICO", "my long name.ico"}));
 }
 
 // Each message of loading, saving and New, reached through the box or
