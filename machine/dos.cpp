@@ -72,6 +72,11 @@ struct State {
     std::vector<uint8_t> arena;
     uint32_t arena_paragraphs = 0;
     std::map<uint16_t, uint32_t> blocks;  // segment -> paragraphs
+    // Paragraphs [0, packed) of the arena hold blocks with no gap between
+    // them, so the first-fit search may start there: thousands of small
+    // blocks (a long file list) are then made in linear time, at the very
+    // addresses a search from the arena's start would give.
+    uint32_t packed = 0;
     FindRecord own_record{};
     FindRecord* transfer = nullptr;
     Search searches[SEARCH_SLOTS];
@@ -461,17 +466,21 @@ Result SetDeviceInfo(uint16_t handle, uint16_t info) {
 
 Result Allocate(uint16_t paragraphs) {
     uint32_t want = paragraphs == 0 ? 1 : paragraphs;
-    uint32_t at = 0, largest = 0;
-    for (auto it = g.blocks.begin();; ++it) {
+    uint32_t at = g.packed, largest = 0;
+    bool packed = true;  // no gap seen yet from the arena's start
+    for (auto it = g.blocks.lower_bound(static_cast<uint16_t>(ARENA_SEGMENT + g.packed));; ++it) {
         uint32_t end = it == g.blocks.end() ? g.arena_paragraphs : it->first - ARENA_SEGMENT;
         uint32_t gap = end - at;
         if (gap >= want) {
             g.blocks[static_cast<uint16_t>(ARENA_SEGMENT + at)] = want;
+            if (packed) g.packed = at + want;
             return Ok(static_cast<uint16_t>(ARENA_SEGMENT + at));
         }
         largest = std::max(largest, gap);
         if (it == g.blocks.end()) break;
+        if (gap != 0) packed = false;
         at = it->first - ARENA_SEGMENT + it->second;
+        if (packed) g.packed = at;
     }
     Result r = Fail(ERROR_INSUFFICIENT_MEMORY);
     r.bx = static_cast<uint16_t>(std::min<uint32_t>(largest, 0xFFFF));
@@ -481,6 +490,7 @@ Result Allocate(uint16_t paragraphs) {
 Result Release(uint16_t segment) {
     auto it = g.blocks.find(segment);
     if (it == g.blocks.end()) return Fail(ERROR_INVALID_BLOCK);
+    g.packed = std::min<uint32_t>(g.packed, static_cast<uint32_t>(segment - ARENA_SEGMENT));
     g.blocks.erase(it);
     return Ok();
 }

@@ -356,6 +356,48 @@ TEST_F(DosTest, ArenaAllocatesFirstFitAndReportsLargest) {
     EXPECT_EQ(dos::SegmentPointer(c.ax) - dos::SegmentPointer(a.ax), 30 * 16);
 }
 
+// Many blocks made and given back in any order land exactly where a plain
+// first-fit walk from the arena's start puts them, and a failure reports the
+// same largest gap (the allocator starts its walk after the packed blocks).
+TEST_F(DosTest, ArenaMatchesAPlainFirstFitWalkUnderChurn) {
+    settings_.memory_kib = 4;  // 256 paragraphs
+    Reset(settings_);
+    const uint16_t base = dos::Allocate(1).ax;  // the arena's first segment
+    ASSERT_FALSE(dos::Release(base).carry);
+    std::vector<int> owner(256, -1);  // paragraph -> block id
+    std::vector<std::pair<uint16_t, uint16_t>> live;  // segment, paragraphs
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) { seed = seed * 1103515245u + 12345u; return (seed >> 16) % n; };
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        if (live.empty() || next(3) != 0) {
+            const uint16_t want = static_cast<uint16_t>(1 + next(12));
+            // The model: the first run of `want` free paragraphs, and the largest run.
+            int at = -1, run = 0, largest = 0;
+            for (int p = 0; p < 256; ++p) {
+                run = owner[p] < 0 ? run + 1 : 0;
+                largest = std::max(largest, run);
+                if (at < 0 && run == want) at = p - want + 1;
+            }
+            const dos::Result r = dos::Allocate(want);
+            if (at < 0) {
+                ASSERT_TRUE(r.carry);
+                ASSERT_EQ(r.bx, largest);
+                continue;
+            }
+            ASSERT_FALSE(r.carry);
+            ASSERT_EQ(r.ax, base + at);
+            for (int p = at; p < at + want; ++p) owner[p] = step;
+            live.push_back({r.ax, want});
+        } else {
+            const size_t i = next(static_cast<uint32_t>(live.size()));
+            ASSERT_FALSE(dos::Release(live[i].first).carry);
+            for (int p = 0; p < live[i].second; ++p) owner[live[i].first - base + p] = -1;
+            live.erase(live.begin() + static_cast<long>(i));
+        }
+    }
+}
+
 // The critical-error route: A: without a diskette.
 std::vector<uint8_t> g_answers;
 std::vector<uint16_t> g_seen_ax;
