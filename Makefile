@@ -16,6 +16,7 @@ CHECK_BUILD ?= build-check
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 FUZZ_CI_SECONDS ?= 5
+FUZZ_MAX_SECONDS ?=
 SOAK_EVENTS ?= 1000000
 SOAK_CI_SECONDS ?= 60
 SOAK_SEED ?= 1
@@ -65,7 +66,7 @@ fuzz-build: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pw_fuzz
 
 fuzz: fuzz-build
-	tools/fuzz.sh run $(FUZZ_BUILD) $(FUZZ_RUNS)
+	FUZZ_MAX_SECONDS=$(FUZZ_MAX_SECONDS) tools/fuzz.sh run $(FUZZ_BUILD) $(FUZZ_RUNS)
 
 fuzz-ci: fuzz-build
 	tools/fuzz.sh ci $(FUZZ_BUILD) $(FUZZ_CI_SECONDS)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the fuzz targets of a fuzz build (make fuzz, make fuzz-ci).
 #
-#   fuzz.sh run BUILD RUNS     each target for RUNS executions (at least)
+#   fuzz.sh run BUILD RUNS     each target for RUNS executions (FUZZ_MAX_SECONDS,
+#                              when set, caps each target's time as well)
 #   fuzz.sh ci  BUILD SECONDS  replay every corpus, then each target SECONDS
 #
 # Corpora: BUILD/corpus/<target> (what the fuzzer found; kept between runs),
@@ -9,6 +10,7 @@
 # program's own files: the build's fonts, icons and pointer shapes (behind the
 # byte that picks the file) and the sample documents. Findings are written
 # to BUILD/findings/<target>/. The exit code is 1 when any target failed.
+# FUZZ_ONLY=<target> runs one target alone.
 set -u
 mode=$1
 build=$2
@@ -47,7 +49,7 @@ made_seeds() {
 }
 
 printf '%-16s %12s %10s %s\n' target executions exec/s result
-for exe in "$build"/fuzz_*; do
+for exe in "$build"/fuzz_${FUZZ_ONLY:-*}; do
     [ -x "$exe" ] || continue
     name=${exe##*/fuzz_}
     corpus=$build/corpus/$name
@@ -66,7 +68,9 @@ for exe in "$build"/fuzz_*; do
             rc=$?
         fi
     else
-        "$exe" "${common[@]}" -runs="$amount" "${dirs[@]}" >"$log" 2>&1
+        cap=()
+        [ -n "${FUZZ_MAX_SECONDS:-}" ] && cap=(-max_total_time="$FUZZ_MAX_SECONDS")
+        "$exe" "${common[@]}" "${cap[@]}" -runs="$amount" "${dirs[@]}" >"$log" 2>&1
         rc=$?
     fi
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$')

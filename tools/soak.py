@@ -44,7 +44,10 @@ CASES = os.path.join(SOURCE, "tests", "soak", "cases")
 SANITIZER_EXIT = 86
 REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
                 "==OPEN GUARD==", "AddressSanitizer:DEADLYSIGNAL", "UndefinedBehaviorSanitizer")
-MARK_EVERY = 400          # events between two progress marks (shots outside the drive)
+MARK_EVERY = 50           # events between two progress marks
+# A mark is a shot into a folder that does not exist: the host says so on
+# standard error (without writing a picture), which tells how far a run got.
+MARK_LINE = re.compile(r"shot \S*/m(\d+)\.png")
 START_SECONDS = 10.0      # time bound: start-up
 EVENTS_PER_SECOND_FLOOR = 400.0  # time bound: the slowest rate a sound run may have
 
@@ -147,14 +150,16 @@ class Screen:
         """(weight, name, x1, y1, x2, y2, hot points)"""
         h, my = self.fh, self.max_y
         mid = my // 2
-        entry = [(50, h + 12 + i * (h + 5) + h // 2) for i in range(5)]
+        # The File pull-down's entries but Exit: a run ends through Exit only
+        # when it chose to (its ending, or the question answered Cancel).
+        entry = [(50, h + 12 + i * (h + 5) + h // 2) for i in range(4)]
         load_lines = [(260, 10 * h + 3 + k * (h + 1) + h // 2) for k in range(7)]
         y_w = 7 * h + 2 * (h // 4) + 5 * (h + 3) // 2 + 3 * h // 2
         y_h = 7 * h + 4 * (h + 3) + 3 * h // 2 + 2 * (h // 4) + 3 * h // 2
         sliders = [(x, y + 6) for y in (y_w, y_h) for x in (180, 190, 230, 268, 320, 350, 356)]
         return [
             (14, "menu bar", 0, 0, 639, h + 8, [(20, 10), (80, 10), (150, 10)]),
-            (12, "pull-down", 1, h + 10, 110, h + 12 + 5 * (h + 5), entry + [(80, h + 12 + h // 2)]),
+            (12, "pull-down", 1, h + 10, 110, h + 11 + 4 * (h + 5), entry + [(80, h + 12 + h // 2)]),
             (10, "load box", 170, 5 * h, 442, 19 * h + 1,
              [(260, 7 * h + h // 2), (380, 14 * h - h // 4 + h // 2), (380, 16 * h + 6)] + load_lines),
             (8, "list", 218, 10 * h + 3, 360, 10 * h + 3 + 7 * (h + 3), load_lines),
@@ -228,6 +233,7 @@ def random_text(rng):
 class Script:
     def __init__(self):
         self.lines = []
+        self.counts = []  # events of each line
         self.events = 0   # mouse reports and keystrokes the host hands over
         self.ticks = 0
         self.typed = set()
@@ -237,11 +243,13 @@ class Script:
 
     def add(self, line, events=0, ticks=0):
         self.lines.append(line)
+        self.counts.append(events)
         self.events += events
         self.ticks += ticks
         self.since_mark += events
         if self.mark_dir and self.since_mark >= MARK_EVERY:
             self.lines.append("shot %s/m%05d.png" % (self.mark_dir, self.marks))
+            self.counts.append(0)
             self.marks += 1
             self.since_mark = 0
 
@@ -263,8 +271,10 @@ class Generator:
         _, _, x1, y1, x2, y2, hot = region
         if hot and rng.random() < 0.55:
             x, y = rng.choice(hot)
-            return x + rng.randint(-2, 2), y + rng.randint(-2, 2)
-        return rng.randint(x1, x2), rng.randint(y1, y2)
+            x, y = x + rng.randint(-2, 2), y + rng.randint(-2, 2)
+        else:
+            x, y = rng.randint(x1, x2), rng.randint(y1, y2)
+        return max(-32768, min(32767, x)), max(-32768, min(32767, y))
 
     def region(self, name):
         return next(r for r in self.regions if r[1] == name)
@@ -275,6 +285,8 @@ class Generator:
         s.add("%s %d %d" % ("rclick" if right else "click", x, y), 3)
 
     def key(self, s, names):
+        if not names:
+            return
         s.add("key " + " ".join(names), len(names))
 
     def typing(self, s, text=None):
@@ -443,7 +455,7 @@ class Generator:
             else:
                 self.wait(s)
         if ending == "exit":
-            s.lines.append("# the chosen ending: File, Exit, Ok")
+            s.add("# the chosen ending: File, Exit, Ok")
             self.key(s, ["Esc", "Esc", "Esc", "Esc", "Esc", "Esc", "Home", "Enter", "End", "Enter", "Enter"])
         return s, expect
 
@@ -482,9 +494,8 @@ def run_script(program, lines, adapter, mouse, memory, events, san_env, keep=Non
     work = tempfile.mkdtemp(prefix="pixwright-soak-")
     try:
         drive = os.path.join(work, "c")
-        marks = os.path.join(work, "marks")
+        marks = os.path.join(work, "no-such-folder")
         os.makedirs(drive)
-        os.makedirs(marks)
         make_tree(drive)
         before = snapshot(drive)
         text = "\n".join(l.replace("@MARKS@", marks) for l in lines) + "\n"
@@ -511,11 +522,10 @@ def run_script(program, lines, adapter, mouse, memory, events, san_env, keep=Non
             out.stderr = (e.stderr or b"").decode("utf-8", "replace")
             out.problems.append("hang: no end within %.0f s" % bound)
         out.seconds = time.monotonic() - start
-        out.marks = len(os.listdir(marks))
+        out.marks = len(MARK_LINE.findall(out.stderr))
         if any(m in out.stderr for m in REPORT_MARKS) or out.code == SANITIZER_EXIT:
             out.problems.append("sanitizer report")
         typed = {l[5:].strip().lower() for l in lines if l.startswith("type ")}
-        unlock(drive)
         for change in tree_changes(before, snapshot(drive), typed):
             out.problems.append("file " + change)
         if keep is not None:
@@ -616,7 +626,7 @@ def sanitizer_env():
 
 def command_run(args):
     san_env = sanitizer_env()
-    total_events = total_ticks = runs = 0
+    total_events = total_ticks = runs = scripts = 0
     per_screen = {"vga": [0, 0, 0.0], "ega": [0, 0, 0.0]}  # runs, events, seconds
     findings = []
     started = time.monotonic()
@@ -627,7 +637,7 @@ def command_run(args):
             break
         if args.seconds and elapsed >= args.seconds:
             break
-        if args.runs and runs >= args.runs:
+        if args.runs and scripts >= args.runs:
             break
         seed = args.seed + index
         adapter, mouse, memory = config_for(index, seed)
@@ -641,24 +651,43 @@ def command_run(args):
         size = args.run_events if not args.seconds else min(args.run_events, 1500)
         gen = Generator(seed, screen, mouse)
         s, expect = gen.script(size, "@MARKS@", ending)
-        out = run_script(args.program, s.lines, adapter, mouse, memory, s.events, san_env)
-        judge(out, expect, memory)
-        # Events handed over: the whole script when every progress mark was
-        # written, else (the run ended early, by its chosen ending or a
-        # question answered yes) those before the last mark written.
-        if ending == "esc":
-            delivered = 1
-        elif out.marks >= s.marks:
-            delivered = s.events
-        else:
-            delivered = out.marks * MARK_EVERY
-        runs += 1
+        # A run that ends early (a question answered yes: File, Exit or the
+        # low-memory question) is started again on the same drive with the
+        # rest of its script, from its last progress mark, so that the whole
+        # script is handed over. Events count up to the marks each start wrote.
+        pos, delivered, seconds, starts = 0, 0, 0.0, 0
+        while True:
+            seg = s.lines[pos:]
+            if pos and not mouse:
+                seg = ["key Space"] + seg  # the missing-mouse question again
+            seg_marks = sum(1 for l in seg if l.startswith("shot @MARKS@"))
+            out = run_script(args.program, seg, adapter, mouse, memory, sum(s.counts[pos:]), san_env)
+            judge(out, expect if pos == 0 else 0, memory)
+            starts += 1
+            seconds += out.seconds
+            if out.problems or out.code != 0 or out.marks >= seg_marks:
+                delivered += 1 if ending == "esc" else \
+                    sum(s.counts[pos:]) if out.marks >= seg_marks and not out.problems else out.marks * MARK_EVERY
+                break
+            delivered += out.marks * MARK_EVERY
+            seen = 0
+            for i in range(pos, len(s.lines)):
+                if s.lines[i].startswith("shot @MARKS@"):
+                    seen += 1
+                    if seen > out.marks:
+                        break
+            pos = i + 1
+            if pos >= len(s.lines):
+                break
+        runs += starts
+        scripts += 1
         index += 1
         total_events += delivered
         total_ticks += s.ticks
-        per_screen[adapter][0] += 1
+        per_screen[adapter][0] += starts
         per_screen[adapter][1] += delivered
-        per_screen[adapter][2] += out.seconds
+        per_screen[adapter][2] += seconds
+        failing_lines = seg
         if out.problems:
             sig = out.signature()
             print("FAIL seed %d (%s, mouse %s, memory %s): %s" % (seed, adapter, "on" if mouse else "off",
@@ -672,19 +701,24 @@ def command_run(args):
                 continue
             path = None
             if not args.no_reduce:
-                body, tries = reduce(args.program, s.lines, adapter, mouse, memory, expect, san_env, sig,
+                seg_expect = expect if pos == 0 else 0
+                body, tries = reduce(args.program, failing_lines, adapter, mouse, memory, seg_expect, san_env, sig,
                                      out.marks, args.reduce_budget)
                 name = "seed-%d" % seed
-                path = keep_case(name, body, adapter, mouse, memory, expect, sig, seed, len(s.lines))
+                path = keep_case(name, body, adapter, mouse, memory, seg_expect, sig, seed, len(failing_lines))
                 print("   reduced to %d lines in %d runs: %s" % (len(body), tries, os.path.relpath(path, SOURCE)))
             findings.append((seed, sig, path))
-        if args.verbose or runs % 20 == 0:
+        if args.verbose:
+            print("  seed %d %s mouse %s memory %s ending %s: %d of %d events, exit %s, %.2f s" %
+                  (seed, adapter, "on" if mouse else "off", memory or "default", ending, delivered, s.events,
+                   out.code, seconds) + (", %d starts" % starts if starts > 1 else ""))
+        if runs % 20 == 0:
             rate = total_events / max(1e-6, time.monotonic() - started)
             print("  %d runs, %d events, %.0f events/s" % (runs, total_events, rate))
             sys.stdout.flush()
     elapsed = time.monotonic() - started
-    print("soak: %d runs, %d events (%d timer ticks besides), %.1f s, %.0f events/s" %
-          (runs, total_events, total_ticks, elapsed, total_events / max(elapsed, 1e-6)))
+    print("soak: %d scripts in %d runs (program starts), %d events (%d timer ticks besides), %.1f s, "
+          "%.0f events/s" % (scripts, runs, total_events, total_ticks, elapsed, total_events / max(elapsed, 1e-6)))
     for adapter, (r, e, sec) in per_screen.items():
         if r:
             print("  %s: %d runs, %d events, %.0f events/s of run time" % (adapter, r, e, e / max(sec, 1e-6)))
