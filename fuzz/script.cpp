@@ -1,7 +1,8 @@
 // Fuzz target: the script host's reader. Any bytes are a script: it is either
 // taken whole or refused with one message naming the line. A refused script's
-// message is short and holds no NUL (it is printed as a C string), a script
-// with a NUL anywhere is refused, and a taken script's steps are well formed.
+// message is bounded (every shown byte at most four characters) and holds no
+// NUL (it is printed as a C string), a script with a NUL anywhere is refused,
+// and a taken script's steps are well formed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     } else {
         if (error.rfind("script line ", 0) != 0) __builtin_trap();
-        if (error.find('\0') != std::string::npos || error.size() > 400) __builtin_trap();
+        if (error.find('\0') != std::string::npos || error.size() > 600) __builtin_trap();
     }
     // Every key name the reader knows stands for a key word.
     if (size > 0 && size < 16) (void)host::KeyWordForName(text);

@@ -712,9 +712,9 @@ def command_run(args):
             print("  seed %d %s mouse %s memory %s ending %s: %d of %d events, exit %s, %.2f s" %
                   (seed, adapter, "on" if mouse else "off", memory or "default", ending, delivered, s.events,
                    out.code, seconds) + (", %d starts" % starts if starts > 1 else ""))
-        if runs % 20 == 0:
+        if scripts % 10 == 0:
             rate = total_events / max(1e-6, time.monotonic() - started)
-            print("  %d runs, %d events, %.0f events/s" % (runs, total_events, rate))
+            print("  %d scripts, %d runs, %d events, %.0f events/s" % (scripts, runs, total_events, rate), flush=True)
             sys.stdout.flush()
     elapsed = time.monotonic() - started
     print("soak: %d scripts in %d runs (program starts), %d events (%d timer ticks besides), %.1f s, "
