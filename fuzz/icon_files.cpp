@@ -1,11 +1,11 @@
 // Fuzz target: the toolkit's icon files (".icn"). The first byte picks one of
-// the eight files, the rest is that file; the others are the build's own.
-// Start-up's loaders read all eight into their slots (the 2-byte header
-// skipped, a long file cut, a short one filling the slot's start), and each
-// slot is drawn at its size, also across the screen's right and bottom edges.
+// the eight files, the rest is that file. It is read into its slot as the
+// start-up loaders read every icon (ReadResourceFile: the 2-byte header
+// skipped, a long file cut to the slot, a short one filling the slot's
+// start), and the slot is drawn at its size at every bit alignment and
+// across the screen's right and bottom edges.
 #include <cstdint>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
 #include "controls/boolchoice.h"
 #include "core/resources.h"
@@ -19,27 +19,16 @@ namespace {
 constexpr const char* ICON_NAMES[] = {"arrleft.icn", "arrright.icn", "arrup.icn", "arrdown.icn",
                                       "bool.icn",    "abool.icn",    "choice.icn", "achoice.icn"};
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The start folder holds the build's eight files, so every lookup stays in it.
+// The start folder holds the fuzzed file alone.
 const std::string& Drive() {
-    static const std::string dir = [] {
-        std::vector<fuzz::TreeEntry> entries;
-        for (const char* name : ICON_NAMES)
-            entries.push_back({name, Slurp(fuzz::BuildDataDirectory() + "/" + name)});
-        return fuzz::MakeTree("icons", entries);
-    }();
+    static const std::string dir = fuzz::MakeTree("icons", {});
     return dir;
 }
 
 struct Slot {
-    const uint8_t* image;
+    uint8_t* image;
     int16_t w, h;
+    uint16_t bytes;
 };
 
 }  // namespace
@@ -52,24 +41,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.memory_kib = 16;
     fuzz::ResetMachine(settings);
     const std::string path = Drive() + "/" + ICON_NAMES[pick];
-    const std::string original = Slurp(path);
     fuzz::WriteHostFile(path, data + 1, size - 1);
-
+    const Slot slots[] = {
+        {ArrLeftIcon, ARROW_H_WIDTH, ARROW_H_HEIGHT, ARROW_H_BYTES},
+        {ArrRightIcon, ARROW_H_WIDTH, ARROW_H_HEIGHT, ARROW_H_BYTES},
+        {ArrUpIcon, ARROW_V_WIDTH, ARROW_V_HEIGHT, ARROW_V_BYTES},
+        {ArrDownIcon, ARROW_V_WIDTH, ARROW_V_HEIGHT, ARROW_V_BYTES},
+        {BoolIcon, OPTION_ICON_WIDTH, OPTION_ICON_HEIGHT, OPTION_ICON_BYTES},
+        {ABoolIcon, OPTION_ICON_WIDTH, OPTION_ICON_HEIGHT, OPTION_ICON_BYTES},
+        {ChoiceIcon, OPTION_ICON_WIDTH, OPTION_ICON_HEIGHT, OPTION_ICON_BYTES},
+        {AChoiceIcon, OPTION_ICON_WIDTH, OPTION_ICON_HEIGHT, OPTION_ICON_BYTES},
+    };
+    const Slot& s = slots[pick];
     {
         fuzz::Armed armed;
-        if (!LoadArrowIcons() || !LoadControlIcons()) __builtin_trap();  // every file is there
+        if (!ReadResourceFile(ICON_NAMES[pick], s.image, ICON_FILE_START, s.bytes)) __builtin_trap();
     }
-    fuzz::WriteHostFile(path, reinterpret_cast<const uint8_t*>(original.data()), original.size());
+    std::remove(path.c_str());
 
     SetGraphicsMode(VGA_GRAPHICS_MODE);
     SetTextColors(0, 7);
-    const Slot slots[] = {
-        {ArrLeftIcon, ARROW_H_WIDTH, ARROW_H_HEIGHT},     {ArrRightIcon, ARROW_H_WIDTH, ARROW_H_HEIGHT},
-        {ArrUpIcon, ARROW_V_WIDTH, ARROW_V_HEIGHT},       {ArrDownIcon, ARROW_V_WIDTH, ARROW_V_HEIGHT},
-        {BoolIcon, OPTION_ICON_WIDTH, OPTION_ICON_HEIGHT}, {ABoolIcon, OPTION_ICON_WIDTH, OPTION_ICON_HEIGHT},
-        {ChoiceIcon, OPTION_ICON_WIDTH, OPTION_ICON_HEIGHT}, {AChoiceIcon, OPTION_ICON_WIDTH, OPTION_ICON_HEIGHT},
-    };
-    const Slot& s = slots[pick];
     for (int16_t x = 0; x < 8; ++x) DrawMonoImage(s.image, static_cast<int16_t>(100 + x), 100, s.w, s.h);
     DrawMonoImage(s.image, 630, 470, s.w, s.h);
     return 0;
