@@ -75,7 +75,8 @@ soak: check-build
 	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright --events $(SOAK_EVENTS) --seed $(SOAK_SEED)
 
 soak-ci: check-build
-	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright --seconds $(SOAK_CI_SECONDS) --seed $(SOAK_SEED)
+	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright --seconds $(SOAK_CI_SECONDS) --seed $(SOAK_SEED) \
+	  --no-reduce
 
 clean:
 	rm -rf $(BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)

@@ -692,6 +692,8 @@ def command_run(args):
             sig = out.signature()
             print("FAIL seed %d (%s, mouse %s, memory %s): %s" % (seed, adapter, "on" if mouse else "off",
                                                                   memory or "default", "; ".join(out.problems)))
+            print("   again: tools/soak.py run --program %s --seed %d --runs 1 --run-events %d" %
+                  (args.program, seed, size))
             tail = [l for l in out.stderr.splitlines() if l.strip() and l.strip() != "beep"][:30]
             if tail:
                 print("   " + "\n   ".join(tail))
