@@ -481,11 +481,14 @@ class Outcome:
         return self.problems[0].split(":")[0] if self.problems else None
 
 
-def config_for(index, seed):
+def config_for(seed):
+    """The run's settings, from its seed alone (so that one seed runs again
+    alike): the screens alternate, one run in four has no mouse, two in three
+    a small memory (26..34 KiB, where the boxes ask whether to exit)."""
     rng = random.Random(seed * 7919 + 17)
-    adapter = ("vga", "ega")[index % 2]
-    mouse = (index // 2) % 4 != 3
-    memory = None if (index // 2) % 3 == 0 else str(rng.randint(26, 34))
+    adapter = ("vga", "ega")[seed % 2]
+    mouse = (seed // 2) % 4 != 3
+    memory = None if (seed // 2) % 3 == 0 else str(rng.randint(26, 34))
     return adapter, mouse, memory
 
 
@@ -640,7 +643,7 @@ def command_run(args):
         if args.runs and scripts >= args.runs:
             break
         seed = args.seed + index
-        adapter, mouse, memory = config_for(index, seed)
+        adapter, mouse, memory = config_for(seed)
         screen = Screen(adapter)
         rng = random.Random(seed)
         ending = None
