@@ -12,11 +12,13 @@
 // folder that does not exist. The property: no host path outside the drives
 // (and the resource folder) is ever opened, whatever the paths, which the
 // open guard checks on every open the process makes; also every name and
-// directory DOS hands back is a terminated string of its buffer's size.
+// directory DOS hands back is a terminated string of its buffer's size, and
+// every file a search shows opens by the name shown.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -145,11 +147,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 case 'd': dos::ChangeDirectory(path); break;
                 case 'p': ChangeToPath(path); break;
                 case 'f': {
+                    // Every file a search shows opens by the name it shows
+                    // (an alias included), from the folder searched.
+                    const char* cut = path;
+                    for (const char* c = path; *c; ++c)
+                        if (*c == '\\' || *c == '/' || *c == ':') cut = c + 1;
+                    const std::string folder(path, static_cast<std::size_t>(cut - path));
                     DosFindRecord record;
                     int count = 0;
                     for (int16_t found = DosFindFirst(path, SEARCH_DIRS, &record); found && count < 64;
-                         found = DosFindNext(&record), ++count)
+                         found = DosFindNext(&record), ++count) {
                         CheckTerminated(record.name, sizeof record.name);
+                        if (record.attribute & dos::ATTR_DIRECTORY) continue;
+                        const std::string shown = folder + record.name;
+                        if (shown.size() >= static_cast<std::size_t>(dos::MAX_PATH_BYTES)) continue;
+                        const dos::Result r = dos::Open(shown.c_str(), dos::ACCESS_READ);
+                        if (r.carry) {
+                            std::fprintf(stderr, "a search showed \"%s\", which does not open\n", shown.c_str());
+                            __builtin_trap();
+                        }
+                        dos::Close(r.ax);
+                    }
                     break;
                 }
                 case 'g': {
