@@ -181,8 +181,10 @@ bool InsideAllowed(const std::string& real) {
 }
 
 // The real path of `path` as `dirfd` sees it; for a name that does not exist
-// yet (a create), the real path of its directory and the name.
-std::string Resolve(int dirfd, const char* path) {
+// yet (a create), or whose last part the call does not follow (O_EXCL with
+// O_CREAT, O_NOFOLLOW: a symbolic link there fails the call), the real path
+// of its directory and the name.
+std::string Resolve(int dirfd, const char* path, bool follow_last) {
     std::string full = path;
     if (path[0] != '/') {
         std::string base;
@@ -197,17 +199,20 @@ std::string Resolve(int dirfd, const char* path) {
         }
         full = base + "/" + full;
     }
-    std::string real = Real(full);
-    if (!real.empty()) return real;
+    if (follow_last) {
+        std::string real = Real(full);
+        if (!real.empty()) return real;
+    }
     const std::size_t slash = full.rfind('/');
     const std::string dir = Real(slash == 0 ? "/" : full.substr(0, slash));
     return dir.empty() ? full : dir + full.substr(slash);
 }
 
-void Check(const char* what, int dirfd, const char* path) {
+void Check(const char* what, int dirfd, const char* path, int flags = 0) {
     if (!g_armed || g_inside || !path) return;
     g_inside = true;
-    const std::string real = Resolve(dirfd, path);
+    const bool follow_last = !(flags & O_NOFOLLOW) && !((flags & O_CREAT) && (flags & O_EXCL));
+    const std::string real = Resolve(dirfd, path, follow_last);
     if (!InsideAllowed(real)) {
         std::fprintf(stderr, "==OPEN GUARD== %s(\"%s\") reaches %s, outside every mapped drive\n", what, path,
                      real.c_str());
@@ -245,7 +250,7 @@ int open(const char* path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = fuzz::ModeArg(flags, args);
     va_end(args);
-    fuzz::Check("open", AT_FDCWD, path);
+    fuzz::Check("open", AT_FDCWD, path, flags);
     static auto real = fuzz::Next<int (*)(const char*, int, ...)>("open");
     return real(path, flags, mode);
 }
@@ -255,7 +260,7 @@ int open64(const char* path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = fuzz::ModeArg(flags, args);
     va_end(args);
-    fuzz::Check("open64", AT_FDCWD, path);
+    fuzz::Check("open64", AT_FDCWD, path, flags);
     static auto real = fuzz::Next<int (*)(const char*, int, ...)>("open64");
     return real(path, flags, mode);
 }
@@ -265,7 +270,7 @@ int openat(int dirfd, const char* path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = fuzz::ModeArg(flags, args);
     va_end(args);
-    fuzz::Check("openat", dirfd, path);
+    fuzz::Check("openat", dirfd, path, flags);
     static auto real = fuzz::Next<int (*)(int, const char*, int, ...)>("openat");
     return real(dirfd, path, flags, mode);
 }
@@ -275,7 +280,7 @@ int openat64(int dirfd, const char* path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = fuzz::ModeArg(flags, args);
     va_end(args);
-    fuzz::Check("openat64", dirfd, path);
+    fuzz::Check("openat64", dirfd, path, flags);
     static auto real = fuzz::Next<int (*)(int, const char*, int, ...)>("openat64");
     return real(dirfd, path, flags, mode);
 }
