@@ -697,7 +697,8 @@ def command_run(args):
                                                                   memory or "default", "; ".join(out.problems)))
             print("   again: tools/soak.py run --program %s --seed %d --runs 1 --run-events %d" %
                   (args.program, seed, size))
-            tail = [l for l in out.stderr.splitlines() if l.strip() and l.strip() != "beep"][:30]
+            tail = [l for l in out.stderr.splitlines()
+                    if l.strip() and l.strip() != "beep" and not MARK_LINE.search(l)][:30]
             if tail:
                 print("   " + "\n   ".join(tail))
             sys.stdout.flush()
