@@ -73,12 +73,12 @@ for exe in "$build"/fuzz_${FUZZ_ONLY:-*}; do
         "$exe" "${common[@]}" "${cap[@]}" -runs="$amount" "${dirs[@]}" >"$log" 2>&1
         rc=$?
     fi
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$')
-    rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$')
+    runs=$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -n 1 | grep -a -o '[0-9]*$')
+    rate=$(grep -a -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -n 1 | grep -a -o '[0-9]*$')
     if [ $rc = 0 ]; then
         result=ok
     else
-        result="FAILED (exit $rc): $(grep -m1 -E 'ERROR|GUARD|runtime error' "$log") -- see $log"
+        result="FAILED (exit $rc): $(grep -a -m1 -E 'ERROR|GUARD|runtime error' "$log") -- see $log"
         fail=1
     fi
     printf '%-16s %12s %10s %s\n' "$name" "${runs:-?}" "${rate:-?}" "$result"
