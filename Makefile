@@ -3,14 +3,33 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 APT_PACKAGES = cmake g++ make libpng-dev libgtest-dev libgmock-dev libbenchmark-dev \
-               libsdl2-dev console-cyrillic xvfb xdotool x11-apps imagemagick
+               libsdl2-dev console-cyrillic xvfb xdotool x11-apps imagemagick \
+               clang-14 libclang-rt-14-dev python3
 # What the program is built from: `make run` builds again only when one of
 # these is newer than its last build (a deleted file changes its folder).
 PROGRAM_SOURCES = CMakeLists.txt cmake app controls core files gfx host input machine resources tools
 RUN_STAMP = $(BUILD)/.run-built
 BUILD_LOG = $(BUILD)/build.log
+# The checked build (make check, make soak): AddressSanitizer and
+# UndefinedBehaviorSanitizer, ending at the first report with an exit code of
+# their own (86) so that no report passes for one of the program's codes.
+CHECK_BUILD ?= build-check
+# The fuzz build (make fuzz: each target FUZZ_RUNS times; make fuzz-ci: the
+# corpora replayed, then each target FUZZ_CI_SECONDS) and the soak (make soak:
+# SOAK_EVENTS random events on the checked build; make soak-ci: a slice of
+# SOAK_CI_SECONDS).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 1000000
+FUZZ_CI_SECONDS ?= 5
+FUZZ_MAX_SECONDS ?=
+SOAK_EVENTS ?= 1000000
+SOAK_CI_SECONDS ?= 60
+SOAK_SEED ?= 1
+SAN_ENV = ASAN_OPTIONS=exitcode=86:detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
+          UBSAN_OPTIONS=exitcode=86:print_stacktrace=1:halt_on_error=1 \
+          LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure test run bench clean
+.PHONY: all deps configure test run bench clean check check-build fuzz fuzz-build fuzz-ci soak soak-ci
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -49,5 +68,31 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target pw_bench
 	$(BUILD)/pw_bench
 
+check-build: deps
+	@[ -f $(CHECK_BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(CHECK_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_SANITIZE=ON
+	cmake --build $(CHECK_BUILD) -j $(JOBS)
+
+check: check-build
+	cd $(CHECK_BUILD) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+
+fuzz-build: deps
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || \
+	  CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPW_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target pw_fuzz
+
+fuzz: fuzz-build
+	FUZZ_MAX_SECONDS=$(FUZZ_MAX_SECONDS) tools/fuzz.sh run $(FUZZ_BUILD) $(FUZZ_RUNS)
+
+fuzz-ci: fuzz-build
+	tools/fuzz.sh ci $(FUZZ_BUILD) $(FUZZ_CI_SECONDS)
+
+soak: check-build
+	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright --events $(SOAK_EVENTS) --seed $(SOAK_SEED)
+
+soak-ci: check-build
+	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright --seconds $(SOAK_CI_SECONDS) --seed $(SOAK_SEED) \
+	  --no-reduce
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)

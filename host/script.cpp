@@ -100,6 +100,32 @@ uint16_t NameToKeyWord(const std::string& name) {
 
 constexpr int DRAG_STEP = 4;  // pixels per movement report of a drag
 constexpr uint32_t MAX_WAIT = 1000000;  // ticks; about 15 hours of virtual time
+// A bad line is shown in its message at most this long, a word quoted from it
+// at most QUOTED_BYTES, so that a huge line never floods the terminal.
+constexpr std::size_t SHOWN_LINE_BYTES = 80;
+constexpr std::size_t QUOTED_BYTES = 24;
+
+// Script text as a message shows it: characters that would not print (control
+// bytes, a NUL, broken UTF-8) as \xNN, and cut after `limit` bytes of the
+// original with "..." so that it can never stop short or run on.
+std::string Shown(const std::string& text, std::size_t limit) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size() && pos < limit) {
+        const std::size_t start = pos;
+        const uint32_t cp = DecodeUtf8(text, &pos);
+        if (cp == BAD_UTF8 || cp < 0x20 || cp == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[start]));
+            out += hex;
+            pos = start + 1;
+        } else {
+            out.append(text, start, pos - start);
+        }
+    }
+    if (pos < text.size()) out += "...";
+    return out;
+}
 
 bool ParseCoordinate(const std::string& word, int16_t* out) {
     if (word.empty() || word.size() > 6) return false;
@@ -119,6 +145,9 @@ public:
     std::string Line(const std::string& raw) {
         std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A NUL would end the line early for every C string it reaches (a
+        // number, a shot's file name), so no line may hold one.
+        if (line.find('\0') != std::string::npos) return "a NUL byte in the line";
         std::istringstream in(line);
         std::string command;
         if (!(in >> command) || command[0] == '#') return "";
@@ -161,7 +190,7 @@ public:
             if (args.empty()) return "expected: key NAME ...";
             for (const std::string& name : args) {
                 const uint16_t word = NameToKeyWord(name);
-                if (!word) return "unknown key name \"" + name + "\"";
+                if (!word) return "unknown key name \"" + Shown(name, QUOTED_BYTES) + "\"";
                 Key(word);
             }
             return "";
@@ -201,7 +230,7 @@ public:
             steps_->push_back(s);
             return "";
         }
-        return "unknown command \"" + command + "\"";
+        return "unknown command \"" + Shown(command, QUOTED_BYTES) + "\"";
     }
 
 private:
@@ -308,9 +337,11 @@ bool ParseScript(const std::string& text, const std::string& start_dir,
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string problem = parser.Line(line);
         if (!problem.empty()) {
-            *error = "script line " + std::to_string(number) + ": " + problem + ": " + line;
+            *error = "script line " + std::to_string(number) + ": " + problem + ": " +
+                     Shown(line, SHOWN_LINE_BYTES);
             return false;
         }
     }

@@ -110,6 +110,42 @@ TEST(ScriptHost, BadLinesAreNamed) {
     }
 }
 
+// A NUL anywhere makes the line bad, and the message shows the line with
+// every byte that would not print escaped, cut short when it is long: the
+// message neither stops at the NUL nor repeats a huge line.
+TEST(ScriptHost, BadLinesAreShownEscapedAndCut) {
+    using namespace std::string_literals;
+    const std::string huge(1 << 20, 'x');
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string error;  // the whole message
+    };
+    const Case cases[] = {
+        {"nul in a number", "click 20\0xyz 8"s, "script line 1: a NUL byte in the line: click 20\\x00xyz 8"},
+        {"nul after a wait", "wait 1\nwait 5\0garbage"s, "script line 2: a NUL byte in the line: wait 5\\x00garbage"},
+        {"nul in a file name", "shot a.png\0x"s, "script line 1: a NUL byte in the line: shot a.png\\x00x"},
+        {"nul in a comment", "# note\0"s, "script line 1: a NUL byte in the line: # note\\x00"},
+        {"nul alone", "\0\r\n"s, "script line 1: a NUL byte in the line: \\x00"},
+        {"nul in typed text", "type Ф\0"s, "script line 1: a NUL byte in the line: type Ф\\x00"},
+        {"control bytes and broken UTF-8", "fly \x1b[2J\xff"s,
+         "script line 1: unknown command \"fly\": fly \\x1B[2J\\xFF"},
+        {"huge command", huge,
+         "script line 1: unknown command \"" + huge.substr(0, 24) + "...\": " + huge.substr(0, 80) + "..."},
+        {"huge key name", "key " + huge,
+         "script line 1: unknown key name \"" + huge.substr(0, 24) + "...\": key " + huge.substr(0, 76) + "..."},
+        {"nul far beyond the cut", "wait 1 " + huge + "\0"s,
+         "script line 1: a NUL byte in the line: wait 1 " + huge.substr(0, 73) + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ScriptStep> steps;
+        std::string error;
+        EXPECT_FALSE(host::ParseScript(c.script, "/start", &steps, &error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
 TEST(ScriptHost, MissingScriptFileIsReported) {
     std::string error;
     EXPECT_EQ(host::CreateScriptHost("/nonexistent/script.txt", "/", &error), nullptr);

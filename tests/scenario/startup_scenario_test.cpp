@@ -112,8 +112,9 @@ TEST(StartupScenario, BadSettingStopsBeforeAnythingHappens) {
 }
 
 TEST(StartupScenario, BadScriptLineStopsBeforeAnythingHappens) {
+    using namespace std::string_literals;
     struct Case {
-        const char* script;
+        std::string script;
         const char* line;
     };
     const Case cases[] = {
@@ -122,9 +123,13 @@ TEST(StartupScenario, BadScriptLineStopsBeforeAnythingHappens) {
         {"wait 2\nkey Ctrl-Q\n", "script line 2"},
         {"wait -1\n", "script line 1"},
         {"move 10 99999\n", "script line 1"},
+        // A NUL byte once ended the line unseen: these ran, and wrote a.png.
+        {"shot a.png\0x\n"s, "script line 1: a NUL byte in the line: shot a.png\\x00x\n"},
+        {"wait 1\nclick 20\0xyz 8\n"s, "script line 2: a NUL byte in the line: click 20\\x00xyz 8\n"},
+        {"wait 5\0garbage\nshot a.png\n"s, "script line 1: a NUL byte in the line: wait 5\\x00garbage\n"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
+        SCOPED_TRACE(c.line);
         ProgramRun run;
         const RunResult r = run.Run(c.script);
         EXPECT_EQ(r.exit_code, 2);
