@@ -41,7 +41,12 @@ made_seeds() {
                 i=$((i + 1))
             done ;;
         icon_document)
-            cp "$src"/samples/*.ico "$dir/" ;;
+            # Behind the byte that picks the screen: 0 VGA, 1 EGA.
+            for f in "$src"/samples/*.ico; do
+                local b=${f##*/}
+                { printf '\000'; cat "$f"; } >"$dir/vga_$b"
+                { printf '\001'; cat "$f"; } >"$dir/ega_$b"
+            done ;;
         script)
             cp "$src"/tests/soak/cases/*.txt "$dir/" 2>/dev/null ;;
     esac

@@ -295,8 +295,10 @@ TEST_F(WindowHostTest, ToneIsASquareWaveOnTheSoundDevice) {
     setenv("SDL_DISKAUDIODELAY", "0", 1);
     const machine::speaker::Tone tones[] = {{1000, 20}, {0, 10}, {2205, 10}};
     host_->Sound(tones, std::size(tones));
-    for (int i = 0; i < 100 && (!std::filesystem::exists(file) ||
-                                std::filesystem::file_size(file) < 22050); ++i)
+    // The audio thread writes at its own pace: on a loaded machine a second
+    // was not always enough, so the wait is bounded generously instead.
+    for (int i = 0; i < 1000 && (!std::filesystem::exists(file) ||
+                                 std::filesystem::file_size(file) < 22050); ++i)
         SDL_Delay(10);
     host_->Close();
     std::ifstream in(file, std::ios::binary);
