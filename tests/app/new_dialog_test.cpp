@@ -129,7 +129,7 @@ TEST_P(NewDialogTest, TheSlidersStartAtTheDocumentAndOkMakesTheNewOne) {
 
 TEST_P(NewDialogTest, TheSlidersStopAtTheLimitsAndTheNumbersFollow) {
     OpenDialog();
-    if (!BarsAreThere()) GTEST_SKIP() << "needs the scroll bars";
+    ASSERT_TRUE(BarsAreThere()) << "the dialog has no scroll bars";
     const ScrollBarRec& width = ScrollBars[DIALOG_LEVEL][0];
     const ScrollBarRec& height = ScrollBars[DIALOG_LEVEL][1];
     for (int i = 0; i < 12; ++i) ClickIn(width.secondArrow);

@@ -12,16 +12,11 @@
 namespace {
 
 using scenario::Colour;
+using scenario::Count;
 using scenario::Picture;
-using scenario::ProgramRun;
 using scenario::RunResult;
+using scenario::Screen;
 
-struct Screen {
-    const char* adapter;
-    int fh;     // font height
-    int max_y;  // last row
-};
-const Screen SCREENS[] = {{"vga", 16, 479}, {"ega", 14, 349}};
 
 // Where the load box puts things on a screen with font height fh.
 struct LoadBox {
@@ -49,13 +44,6 @@ struct CritBox {
           ok_x(x1 + 24),
           cancel_x(x1 + 256 - 24 - 48) {}
 };
-
-int Count(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += p.At(x, y) == Colour(colour);
-    return n;
-}
 
 std::vector<uint32_t> Area(const Picture& p, int x1, int y1, int x2, int y2) {
     std::vector<uint32_t> out;
@@ -89,11 +77,7 @@ bool ListDrawn(const Picture& p, const Screen& s) {
 
 const std::string OPEN_LOAD = "click 20 10\nwait 1\nkey Enter\nwait 1\n";
 
-class SelectorScenario : public ::testing::TestWithParam<Screen> {
-protected:
-    ProgramRun run;
-    void SetUp() override { run.SetEnv("PIXWRIGHT_ADAPTER", GetParam().adapter); }
-};
+class SelectorScenario : public scenario::ScreenRun {};
 
 TEST_P(SelectorScenario, TheLoadBoxOpensWithTheMaskSelectedAndOkAsDefault) {
     const Screen s = GetParam();
@@ -272,7 +256,6 @@ TEST_P(SelectorScenario, ASubdirectoryIsEnteredByDoubleClickAndByEnter) {
     EXPECT_NE(DirLine(enter, s), DirLine(dbl, s));  // C:\SUB\INNER
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SelectorScenario, ::testing::ValuesIn(SCREENS),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.adapter); });
+INSTANTIATE_TEST_SUITE_P(Screens, SelectorScenario, ::testing::ValuesIn(scenario::SCREENS), scenario::ScreenName);
 
 }  // namespace
