@@ -24,6 +24,7 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "tests/input/fresh_input.h"
 
 namespace test {
 
@@ -69,12 +70,7 @@ protected:
         SetFillMode(0);
         SetRasterOp(RASTER_REPLACE);
         UseRomFont(ROM_FONT_8X16, 16);
-        for (int i = 0; i < EVENT_HISTORY; ++i) {
-            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
-            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
-        }
-        iPending = 0;
-        InstallInput();
+        FreshInput();
         iTicks = 0;
         lCaretLastBlink = 0;
         // Every level empty, as start-up leaves them; level 0 current.

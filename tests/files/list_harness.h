@@ -37,6 +37,7 @@
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "machine/vga.h"
+#include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
 
 namespace test {
@@ -133,12 +134,7 @@ protected:
         iSystemFontHeight = s.fh;
         iSystemFontWidth = 8;
         iMaxY = s.max_y;
-        for (int i = 0; i < EVENT_HISTORY; ++i) {
-            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
-            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
-        }
-        iPending = 0;
-        InstallInput();
+        FreshInput();
         iTicks = 0;
         lCaretLastBlink = 0;
         iRunning = 1;

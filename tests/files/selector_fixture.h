@@ -38,6 +38,7 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
 
 namespace test {
@@ -123,12 +124,7 @@ protected:
         iSystemFontHeight = 16;
         iSystemFontWidth = 8;
         iMaxY = 479;
-        for (int i = 0; i < EVENT_HISTORY; ++i) {
-            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
-            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
-        }
-        iPending = 0;
-        InstallInput();
+        FreshInput();
         SetCriticalErrorHandler(CriticalErrorBox);
         iTicks = 0;
         lCaretLastBlink = 0;
