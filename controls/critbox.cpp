@@ -60,7 +60,7 @@ int16_t CriticalErrorBox() {
     DrawText(text, I16(x1 + 6 * cw), I16(y1 + 2 * fh));
     DrawText("Retry ?", I16(x1 + 6 * cw + 60), I16(y1 + 2 * fh + 20));
 
-    DefineOkCancelButtons(I16(box.y2 - (fh + 3) - (fh + 3) / 2));
+    DefineOkCancelButtons(I16(box.y2 - (fh + 3) - (fh + 3) / 2), TM_CLOSE);
     SelectTMButton(0);
     MouseShow();
     return Answer(WaitForOkOrCancel());

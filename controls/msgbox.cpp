@@ -140,15 +140,6 @@ int16_t ButtonRowY() {
 
 }  // namespace
 
-void DefineOkCancelButtons(int16_t y) {
-    const Rect& box = LevelBox[iLevel];
-    const int16_t cw = iSystemFontWidth;
-    iTMIndex = 0;
-    DefineTMButton(I16(box.x1 + 3 * cw), y, ButtonTexts[0], TM_CLOSE);
-    iTMIndex = 1;
-    DefineTMButton(I16(box.x2 - 3 * cw - 8 * 6), y, ButtonTexts[1], TM_CLOSE);
-}
-
 int16_t WaitForOkOrCancel() {
     for (;;) {
         if (!TakeEvent()) continue;
@@ -164,7 +155,7 @@ int16_t WaitForOkOrCancel() {
 
 int16_t AskBox(const char* text) {
     if (!OpenBox(text, "Too long string in AskBox\n")) return 0;
-    DefineOkCancelButtons(ButtonRowY());
+    DefineOkCancelButtons(ButtonRowY(), TM_CLOSE);
     SetFocus(FOCUS_TM, 0, 0);
     MouseShow();
     return WaitForOkOrCancel();

@@ -28,11 +28,8 @@ int16_t MessageBoxPrintf(const char* format, ...);
 int16_t AskBox(const char* text);
 int16_t MessageBox(const char* text);
 
-// The "  Ok  " and "Cancel" pair of a box that asks, on the current level's
-// box at row `y`: Ok three characters in from the left edge, Cancel three in
-// from the right. The critical-error box uses them too.
-void DefineOkCancelButtons(int16_t y);
-// The event loop of a box with that pair: 1 for Ok, 0 for Cancel.
+// The event loop of a box with an Ok and Cancel pair that close it (the ask
+// box, the critical-error box): 1 for Ok, 0 for Cancel.
 int16_t WaitForOkOrCancel();
 
 // The estimated size of the wrapped text in bytes.
