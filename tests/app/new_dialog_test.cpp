@@ -1,9 +1,6 @@
 // The New dialog through the menus on both screens: the sliders start at the
 // document's size, the numbers and the outline follow them, the checks keep
 // the dialog open with "*.ico" and the sizes, and Ok makes the document.
-//
-// The cases that move a slider need the scroll bars themselves; until they
-// are there (a bar without a track) those cases are skipped.
 #include "tests/app/app_fixture.h"
 
 #include "app/newdialog.h"

@@ -124,7 +124,7 @@ TEST_P(SelectorScenario, TheListShowsFilesThenDirectoriesThenDrives) {
     const RunResult r = run.Run(script);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const Picture list = run.Shot("list.png");
-    if (!ListDrawn(list, s)) GTEST_SKIP() << "the list is not drawn on this build";
+    ASSERT_TRUE(ListDrawn(list, s)) << "the load box shows no list";
     const LoadBox b(s.fh);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Picture typed = run.Shot("line" + std::to_string(i) + ".png");
@@ -249,7 +249,7 @@ TEST_P(SelectorScenario, ASubdirectoryIsEnteredByDoubleClickAndByEnter) {
                                 "key Down\nkey Enter\nwait 4\nshot enter.png\n");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const Picture start = run.Shot("start.png");
-    if (!ListDrawn(start, s)) GTEST_SKIP() << "the list is not drawn on this build";
+    ASSERT_TRUE(ListDrawn(start, s)) << "the load box shows no list";
     const Picture dbl = run.Shot("dbl.png");
     EXPECT_NE(DirLine(dbl, s), DirLine(start, s));  // C:\SUB
     const Picture enter = run.Shot("enter.png");
