@@ -9,6 +9,9 @@
 
 constexpr uint16_t FILE_BUFF_SIZE = 3584;  // the document as stored: header and rows
 constexpr int FILE_NAME_SIZE = 81;         // 80 bytes of path and its zero
+// The mask the load box lists, and the text the New dialog's field starts
+// with (and gets back after a refused Ok).
+inline constexpr char ICON_MASK[] = "*.ico";
 
 extern uint8_t* FileBuff;
 extern uint8_t* IconBits;           // FileBuff + 2 once a document exists

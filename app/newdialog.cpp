@@ -29,7 +29,6 @@ constexpr int16_t NAME_VIEW = 27, NAME_MAX = 40;
 constexpr int16_t LABEL_COLUMNS = 23;        // "Icon  Byte  Width    : "
 constexpr int16_t OUTLINE_WIDTH = 80;        // room kept for the widest outline
 constexpr uint8_t OUTLINE_COLOR = 7;         // exclusive-or on the grey face: black
-constexpr const char* NEW_FILE_MASK = "*.ico";
 
 // The outline now on the screen and where the numbers go; set anew each
 // time the dialog opens.
@@ -145,6 +144,6 @@ void NewOk() {
         return;
     }
     iCurIS = 0;
-    RedefineIS(NEW_FILE_MASK);
+    RedefineIS(ICON_MASK);
     FocusNameField();
 }
