@@ -24,6 +24,7 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "tests/core/fresh_screen.h"
 #include "tests/input/fresh_input.h"
 
 namespace test {
@@ -66,10 +67,7 @@ protected:
         machine::Reset(settings);
         host = ControlHost();
         machine::SetHost(&host);
-        SetGraphicsMode(VGA_GRAPHICS_MODE);
-        SetFillMode(0);
-        SetRasterOp(RASTER_REPLACE);
-        UseRomFont(ROM_FONT_8X16, 16);
+        FreshScreen(VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479);
         FreshInput();
         iTicks = 0;
         lCaretLastBlink = 0;

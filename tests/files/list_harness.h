@@ -37,6 +37,7 @@
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "machine/vga.h"
+#include "tests/core/fresh_screen.h"
 #include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
 
@@ -126,14 +127,7 @@ protected:
         settings.drives[2] = drive.path();
         machine::Reset(settings);
         machine::SetHost(&host);
-        SetGraphicsMode(s.mode);
-        SetFillMode(0);
-        SetRasterOp(RASTER_REPLACE);
-        SetFont(GetRomFont(s.font));
-        SetFontMetrics(s.fh, 0, s.fh);
-        iSystemFontHeight = s.fh;
-        iSystemFontWidth = 8;
-        iMaxY = s.max_y;
+        FreshScreen(s.mode, s.font, s.fh, s.max_y);
         FreshInput();
         iTicks = 0;
         lCaretLastBlink = 0;

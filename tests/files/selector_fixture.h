@@ -38,6 +38,7 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "tests/core/fresh_screen.h"
 #include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
 
@@ -116,14 +117,7 @@ protected:
         for (const auto& [letter, dir] : more) settings.drives[letter] = dir;
         machine::Reset(settings);
         machine::SetHost(&host);
-        SetGraphicsMode(VGA_GRAPHICS_MODE);
-        SetFillMode(0);
-        SetRasterOp(RASTER_REPLACE);
-        SetFont(GetRomFont(ROM_FONT_8X16));
-        SetFontMetrics(16, 0, 16);
-        iSystemFontHeight = 16;
-        iSystemFontWidth = 8;
-        iMaxY = 479;
+        FreshScreen(VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479);
         FreshInput();
         SetCriticalErrorHandler(CriticalErrorBox);
         iTicks = 0;
