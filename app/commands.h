@@ -32,4 +32,5 @@ extern const char EXIT_QUESTION[];
 // The entry points (app/entry.h) implemented here: UserStart makes the
 // document buffer, the desktop, the banner and the menu bar; UserCommand runs
 // the command table; AskExit is the Exit command's question, on yes the main
-// loop stops.
+// loop stops. The other two are CanvasEvent (app/canvas) and LoadIcon
+// (app/document).
