@@ -58,14 +58,6 @@ inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { re
 
 inline uint8_t Pixel(int x, int y) { return machine::vga::PixelColor(x, y); }
 
-// The visible page's colours, row by row.
-inline std::vector<uint8_t> Snapshot() {
-    std::vector<uint8_t> colours;
-    for (int y = 0; y <= iMaxY; ++y)
-        for (int x = 0; x < 640; ++x) colours.push_back(Pixel(x, y));
-    return colours;
-}
-
 // A pixel of a shot; 0xFF outside it.
 inline uint8_t At(const std::vector<uint8_t>& shot, int x, int y) {
     const size_t i = static_cast<size_t>(y) * 640 + x;

@@ -44,16 +44,9 @@
 
 namespace test {
 
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
+constexpr int SCREEN_W = 640;
+// What Snapshot() (tests/core/fresh_screen.h) gives: 640 x 480 colours.
 using Screen = std::vector<uint8_t>;
-
-inline Screen Snapshot() {
-    Screen colours;
-    colours.reserve(SCREEN_W * SCREEN_H);
-    for (int y = 0; y < SCREEN_H; ++y)
-        for (int x = 0; x < SCREEN_W; ++x) colours.push_back(machine::vga::PixelColor(x, y));
-    return colours;
-}
 
 struct MousePlan {
     uint16_t mask, buttons;
