@@ -1,19 +1,38 @@
-// The screen of a machine just reset for a test, as start-up leaves it: the
-// graphics mode, solid fills that replace, the ROM font of that screen and
-// the system font's metrics and last row; and a snapshot of what it shows.
-// Shared by the harnesses that draw controls.
+// The two screens an in-process test runs on (a suite parameterised on them
+// is named ".../vga", ".../ega"); the screen of a machine just reset for a
+// test, as start-up leaves it: the graphics mode, solid fills that replace,
+// the ROM font of that screen and the system font's metrics and last row;
+// and a snapshot of what it shows. Shared by the harnesses that draw.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "core/startup.h"
 #include "gfx/display.h"
 #include "gfx/draw.h"
 #include "gfx/text.h"
+#include "machine/machine.h"
 #include "machine/vga.h"
 
 namespace test {
+
+struct Screen {
+    const char* name;
+    machine::AdapterKind adapter;
+    uint8_t mode, font;
+    int16_t fh, max_y;
+};
+inline const Screen SCREENS[] = {
+    {"vga", machine::AdapterKind::Vga, VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479},
+    {"ega", machine::AdapterKind::Ega, EGA_GRAPHICS_MODE, ROM_FONT_8X14, 14, 349},
+};
+inline void PrintTo(const Screen& s, std::ostream* out) { *out << s.name; }
+inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
 
 inline void FreshScreen(uint8_t mode, uint8_t rom_font, int16_t font_height, int16_t max_y) {
     SetGraphicsMode(mode);

@@ -43,19 +43,6 @@
 
 namespace test {
 
-struct Screen {
-    const char* name;
-    machine::AdapterKind adapter;
-    uint8_t mode, font;
-    int16_t fh, max_y;
-};
-inline const Screen SCREENS[] = {
-    {"vga", machine::AdapterKind::Vga, VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479},
-    {"ega", machine::AdapterKind::Ega, EGA_GRAPHICS_MODE, ROM_FONT_8X14, 14, 349},
-};
-inline void PrintTo(const Screen& s, std::ostream* out) { *out << s.name; }
-inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
-
 inline uint8_t Pixel(int x, int y) { return machine::vga::PixelColor(x, y); }
 
 // A pixel of a shot; 0xFF outside it.

@@ -46,7 +46,7 @@ namespace test {
 
 constexpr int SCREEN_W = 640;
 // What Snapshot() (tests/core/fresh_screen.h) gives: 640 x 480 colours.
-using Screen = std::vector<uint8_t>;
+using ScreenShot = std::vector<uint8_t>;
 
 struct MousePlan {
     uint16_t mask, buttons;
@@ -57,7 +57,7 @@ class BoxHost : public machine::Host {
 public:
     std::deque<uint16_t> keys;      // typed while a box is up
     std::deque<MousePlan> mouse;    // delivered first, one a look
-    std::vector<Screen> pictures;   // the screen before each planned key
+    std::vector<ScreenShot> pictures;   // the screen before each planned key
     int beeps = 0;
     int stuck = 0;                  // boxes answered for want of a planned key
     int idle = 0;
@@ -174,7 +174,7 @@ protected:
 
     // True when `picture` shows `text` at (x, y) as DrawText draws it in
     // `ink` on `paper` (the text is drawn on the live screen to compare).
-    static bool Shows(const Screen& picture, int16_t x, int16_t y, const char* text, uint8_t ink = 0,
+    static bool Shows(const ScreenShot& picture, int16_t x, int16_t y, const char* text, uint8_t ink = 0,
                       uint8_t paper = 7) {
         SetTextColors(ink, paper);
         DrawText(text, x, y);
@@ -187,7 +187,7 @@ protected:
     }
     // True when `picture` shows a message box whose first line is the start
     // of `text` as the box wraps it (at most two lines, broken at a blank).
-    static bool ShowsMessage(const Screen& picture, const std::string& text) {
+    static bool ShowsMessage(const ScreenShot& picture, const std::string& text) {
         constexpr int WIDTH = 35;
         std::string first = text;
         int lines = 1;
