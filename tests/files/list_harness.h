@@ -38,6 +38,7 @@
 #include "machine/mouse.h"
 #include "machine/vga.h"
 #include "tests/core/fresh_screen.h"
+#include "tests/files/fresh_levels.h"
 #include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
 
@@ -113,12 +114,7 @@ protected:
         iRunning = 1;
         // No list and no bar anywhere; every bar at position 0.
         std::memset(ScrollBars, 0, sizeof ScrollBars);
-        pCurItem = nullptr;
-        iLastItem = -1;
-        for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLHeld[l] = 0;
-        ResetLevels();
-        ResetPath();
-        iLevel = 0;
+        FreshLevels();
         iModalBox = iCriticalBox = iLowMemoryBox = 0;
         iDragOutline = -2;
         iGrabDelta = 0;

@@ -39,6 +39,7 @@
 #include "machine/machine.h"
 #include "machine/vga.h"
 #include "tests/core/fresh_screen.h"
+#include "tests/files/fresh_levels.h"
 #include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
 
@@ -115,13 +116,7 @@ protected:
         SetCriticalErrorHandler(CriticalErrorBox);
         iTicks = 0;
         lCaretLastBlink = 0;
-        // The items of an earlier machine are gone with its memory.
-        pCurItem = nullptr;
-        iLastItem = -1;
-        for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLHeld[l] = 0;
-        ResetLevels();
-        ResetPath();
-        iLevel = 0;
+        FreshLevels();
         iModalBox = 0;
         iCriticalBox = 0;
         iNameWasDir = 0;
