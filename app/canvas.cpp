@@ -195,7 +195,6 @@ constexpr int16_t BACK_COLORS[] = {15, 7, 9};
 constexpr const char* PEN_TEXTS[] = {"Tiny ( 1x1 )", "Small ( 3x3 )", "Medium ( 5x5 )", "Large ( 7x7 )"};
 constexpr int16_t PEN_SIZES[] = {1, 3, 5, 7};
 constexpr int16_t OPTIONS_WIDTH = 430, OPTIONS_HALF = 215;
-constexpr int16_t BUTTON_TEXT_COLUMNS = 6;  // "Cancel"
 
 template <size_t N>
 int16_t IndexOf(const int16_t (&values)[N], int16_t value) {
@@ -248,11 +247,7 @@ int16_t OptionsDialog(int16_t a, int16_t b) {
     }
     SelectChoice(1, IndexOf(PEN_SIZES, iPenSize));
 
-    const int16_t button_y = I16(bottom - (h + 3) - (h + 3) / 2);
-    iTMIndex = 0;
-    DefineTMButton(I16(a + 3 * c8), button_y, ButtonTexts[0], TM_MENU);
-    iTMIndex = 1;
-    DefineTMButton(I16(right - 3 * c8 - 8 * BUTTON_TEXT_COLUMNS), button_y, ButtonTexts[1], TM_CLOSE);
+    DefineOkCancelButtons(I16(bottom - (h + 3) - (h + 3) / 2), TM_MENU);
     SetFocus(FOCUS_TM, 0, 0);
     MouseShow();
     return 1;

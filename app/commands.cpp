@@ -120,7 +120,6 @@ void AskExit() {
 namespace {
 
 constexpr int MAX_COMMAND_DEPTH = 3;
-constexpr const char* NEW_FILE_MASK = "*.ico";
 
 void FilePullDown() { DefinePullDown(1, I16(iSystemFontHeight + 10), 5, 5); }
 void EditPullDown() { DefinePullDown(54, I16(iSystemFontHeight + 10), 10, 1); }
@@ -141,7 +140,7 @@ void Clear() {
         DrawCanvas();
     }
 }
-void LoadBox() { LoadFileNameBox(170, I16(5 * iSystemFontHeight), "*.ico"); }
+void LoadBox() { LoadFileNameBox(170, I16(5 * iSystemFontHeight), ICON_MASK); }
 void SaveAsBox() { SaveFileNameBox(170, I16(7 * iSystemFontHeight), "Save file as : ", FileName); }
 // A saved document closes the box; a refused name leaves it open with the
 // document's name back in the field, marked for retyping.
@@ -156,7 +155,7 @@ void SaveAsOk() {
     RedefineIS(FileName);
     SetFocus(FOCUS_IS, 1, 0);
 }
-void New() { NewDialog(130, I16(7 * iSystemFontHeight), NEW_FILE_MASK); }
+void New() { NewDialog(130, I16(7 * iSystemFontHeight), ICON_MASK); }
 void Options() { OptionsDialog(100, I16(7 * iSystemFontHeight)); }
 
 struct Command {

@@ -9,6 +9,9 @@
 
 constexpr uint16_t FILE_BUFF_SIZE = 3584;  // the document as stored: header and rows
 constexpr int FILE_NAME_SIZE = 81;         // 80 bytes of path and its zero
+// The mask the load box lists, and the text the New dialog's field starts
+// with (and gets back after a refused Ok).
+inline constexpr char ICON_MASK[] = "*.ico";
 
 extern uint8_t* FileBuff;
 extern uint8_t* IconBits;           // FileBuff + 2 once a document exists
@@ -29,4 +32,5 @@ extern const char EXIT_QUESTION[];
 // The entry points (app/entry.h) implemented here: UserStart makes the
 // document buffer, the desktop, the banner and the menu bar; UserCommand runs
 // the command table; AskExit is the Exit command's question, on yes the main
-// loop stops.
+// loop stops. The other two are CanvasEvent (app/canvas) and LoadIcon
+// (app/document).

@@ -27,10 +27,8 @@ constexpr int16_t NEW_WIDTH = 350;
 constexpr int16_t SLIDER_LENGTH = 180;
 constexpr int16_t NAME_VIEW = 27, NAME_MAX = 40;
 constexpr int16_t LABEL_COLUMNS = 23;        // "Icon  Byte  Width    : "
-constexpr int16_t BUTTON_TEXT_COLUMNS = 6;   // "Cancel"
 constexpr int16_t OUTLINE_WIDTH = 80;        // room kept for the widest outline
 constexpr uint8_t OUTLINE_COLOR = 7;         // exclusive-or on the grey face: black
-constexpr const char* NEW_FILE_MASK = "*.ico";
 
 // The outline now on the screen and where the numbers go; set anew each
 // time the dialog opens.
@@ -131,11 +129,7 @@ int16_t NewDialog(int16_t a, int16_t b, const char* text) {
                     NewHeightChanged);
     ScrollBars[iLevel][1].state = 1;
 
-    const int16_t button_y = I16(bottom - 3 * (h + 3) / 2);
-    iTMIndex = 0;
-    DefineTMButton(label_x, button_y, ButtonTexts[0], TM_MENU);
-    iTMIndex = 1;
-    DefineTMButton(I16(right - 3 * c8 - 8 * BUTTON_TEXT_COLUMNS), button_y, ButtonTexts[1], TM_CLOSE);
+    DefineOkCancelButtons(I16(bottom - 3 * (h + 3) / 2), TM_MENU);
 
     FocusNameField();
     MouseShow();
@@ -150,6 +144,6 @@ void NewOk() {
         return;
     }
     iCurIS = 0;
-    RedefineIS(NEW_FILE_MASK);
+    RedefineIS(ICON_MASK);
     FocusNameField();
 }

@@ -5,28 +5,20 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx/display.h"
-#include "gfx/draw.h"
+#include "bench/bench_screen.h"
 #include "gfx/image.h"
-#include "gfx/text.h"
-#include "machine/machine.h"
-#include "machine/rom_fonts.h"
 #include "machine/vga.h"
 
 namespace {
 
-constexpr int ROWS = 480;
+constexpr int ROWS = bench::SCREEN_ROWS;
 constexpr size_t PAGE_PLANE_BYTES = size_t{80} * ROWS * 4;  // all four planes
 
 void StartVga() {
     static bool started = false;
     if (started) return;
     started = true;
-    machine::Settings settings;
-    machine::Reset(settings);
-    SetGraphicsMode(VGA_GRAPHICS_MODE);
-    SetFont(machine::rom_fonts::FONT_8X16, sizeof machine::rom_fonts::FONT_8X16);
-    SetFontMetrics(16, 0, 16);
+    bench::StartScreen();
     SetTextColors(0, 7);
 }
 

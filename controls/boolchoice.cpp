@@ -64,6 +64,8 @@ constexpr IconFile CONTROL_ICON_FILES[] = {
     {"achoice.icn", AChoiceIcon},
 };
 
+// ---- Shared drawing --------------------------------------------------------------------
+
 int16_t LabelChars(const char* text) { return static_cast<int16_t>(std::strlen(text)); }
 
 // Labels sit dy = (14 - fh) / 2 below the icon's top (truncated toward zero:

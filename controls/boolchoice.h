@@ -10,7 +10,7 @@
 //
 // Slots are shared by all levels; only the defined flags are kept per level.
 //
-// Sections: limits and icons; bool boxes; choice groups.
+// Sections: limits and icons; bool boxes; choice groups; focus scans.
 #pragma once
 
 #include <cstdint>

@@ -60,22 +60,8 @@ int16_t CriticalErrorBox() {
     DrawText(text, I16(x1 + 6 * cw), I16(y1 + 2 * fh));
     DrawText("Retry ?", I16(x1 + 6 * cw + 60), I16(y1 + 2 * fh + 20));
 
-    const int16_t y = I16(box.y2 - (fh + 3) - (fh + 3) / 2);
-    iTMIndex = 0;
-    DefineTMButton(I16(x1 + 3 * cw), y, ButtonTexts[0], TM_CLOSE);
-    iTMIndex = 1;
-    DefineTMButton(I16(box.x2 - 3 * cw - 8 * 6), y, ButtonTexts[1], TM_CLOSE);
+    DefineOkCancelButtons(I16(box.y2 - (fh + 3) - (fh + 3) / 2), TM_CLOSE);
     SelectTMButton(0);
     MouseShow();
-
-    for (;;) {
-        if (!TakeEvent()) continue;
-        const int16_t r = TMEvent();
-        if (r == TM_OK || r == TM_CANCEL) {
-            MarkEventHandled();
-            return Answer(r == TM_OK ? 1 : 0);
-        }
-        FocusKeys();
-        MarkEventHandled();
-    }
+    return Answer(WaitForOkOrCancel());
 }

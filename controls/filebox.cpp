@@ -24,7 +24,6 @@ constexpr int16_t NAME_VIEW = 28, NAME_MAX = 48;  // the save box's field
 constexpr int16_t MASK_VIEW = 23, MASK_MAX = 33;  // the load box's field
 constexpr int16_t DIR_TITLE_WIDTH = 29;
 constexpr int16_t LIST_VIEW = 7;
-constexpr int16_t BUTTON_TEXT_PIXELS = 8 * 6;
 
 // The title as shown, at most FILE_TITLE_LEN characters: a longer one keeps
 // its head and its tail around "...". Built straight into the buffer, so no
@@ -59,11 +58,7 @@ int16_t FileNameBox(int16_t x, int16_t y, const char* title, const char* text) {
     iCurIS = 0;
     DefineInputString(text != nullptr ? text : "", I16(x + 6 * cw), I16(y + 2 * fh), NAME_VIEW, NAME_MAX);
 
-    const int16_t row = I16(y + 6 * fh - 3 - 3 * fh / 4);
-    iTMIndex = 0;
-    DefineTMButton(I16(x + 3 * cw), row, ButtonTexts[0], TM_MENU);
-    iTMIndex = 1;
-    DefineTMButton(I16(x + 37 * cw - 3 * cw - BUTTON_TEXT_PIXELS), row, ButtonTexts[1], TM_CLOSE);
+    DefineOkCancelButtons(I16(y + 6 * fh - 3 - 3 * fh / 4), TM_MENU);
     SetFocus(FOCUS_TM, 0, 0);
     MouseShow();
     return 1;

@@ -140,16 +140,7 @@ int16_t ButtonRowY() {
 
 }  // namespace
 
-int16_t AskBox(const char* text) {
-    if (!OpenBox(text, "Too long string in AskBox\n")) return 0;
-    const Rect& box = LevelBox[iLevel];
-    const int16_t cw = iSystemFontWidth, y = ButtonRowY();
-    iTMIndex = 0;
-    DefineTMButton(I16(box.x1 + 3 * cw), y, ButtonTexts[0], TM_CLOSE);
-    iTMIndex = 1;
-    DefineTMButton(I16(box.x2 - 3 * cw - 8 * 6), y, ButtonTexts[1], TM_CLOSE);
-    SetFocus(FOCUS_TM, 0, 0);
-    MouseShow();
+int16_t WaitForOkOrCancel() {
     for (;;) {
         if (!TakeEvent()) continue;
         const int16_t r = TMEvent();
@@ -160,6 +151,14 @@ int16_t AskBox(const char* text) {
         FocusKeys();
         MarkEventHandled();
     }
+}
+
+int16_t AskBox(const char* text) {
+    if (!OpenBox(text, "Too long string in AskBox\n")) return 0;
+    DefineOkCancelButtons(ButtonRowY(), TM_CLOSE);
+    SetFocus(FOCUS_TM, 0, 0);
+    MouseShow();
+    return WaitForOkOrCancel();
 }
 
 int16_t MessageBox(const char* text) {

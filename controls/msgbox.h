@@ -28,6 +28,10 @@ int16_t MessageBoxPrintf(const char* format, ...);
 int16_t AskBox(const char* text);
 int16_t MessageBox(const char* text);
 
+// The event loop of a box with an Ok and Cancel pair that close it (the ask
+// box, the critical-error box): 1 for Ok, 0 for Cancel.
+int16_t WaitForOkOrCancel();
+
 // The estimated size of the wrapped text in bytes.
 int16_t MeasureText(const char* text, int16_t width);
 // Copies with tabs expanded to the next multiple of 8 columns, counted from

@@ -139,6 +139,16 @@ void DefineTMButton(int16_t x, int16_t y, const char* text, int16_t type) {
     DrawTMButton(x, y, 0, text);
 }
 
+void DefineOkCancelButtons(int16_t y, int16_t ok_type) {
+    constexpr int16_t CANCEL_PIXELS = 8 * 6;  // "Cancel"
+    const Rect& box = LevelBox[iLevel];
+    const int16_t cw = iSystemFontWidth;
+    iTMIndex = 0;
+    DefineTMButton(I16(box.x1 + 3 * cw), y, ButtonTexts[0], ok_type);
+    iTMIndex = 1;
+    DefineTMButton(I16(box.x2 - 3 * cw - CANCEL_PIXELS), y, ButtonTexts[1], TM_CLOSE);
+}
+
 void DefineTopMenu(int16_t x, int16_t y, int16_t first, int16_t count) {
     const int16_t fh = iSystemFontHeight;
     SetRect(x, y, I16(x + SCREEN_WIDTH), I16(y + fh + 5), &LevelBox[iLevel]);

@@ -78,6 +78,10 @@ void ResetPath();
 void ResetTMLevel();
 
 void DefineTMButton(int16_t x, int16_t y, const char* text, int16_t type);
+// The "  Ok  " and "Cancel" pair of a box, on the current level's box at row
+// `y`: Ok (button 0, of type `ok_type`) three characters in from the left
+// edge, Cancel (button 1, TM_CLOSE) three in from the right.
+void DefineOkCancelButtons(int16_t y, int16_t ok_type);
 void DrawTMButton(int16_t x, int16_t y, int16_t state, const char* text);
 void DefineTopMenu(int16_t x, int16_t y, int16_t first, int16_t count);
 // 0 when the screen under the pull-down could not be saved.

@@ -33,7 +33,7 @@ constexpr uint8_t OUTLINE_COLOR = COLOR_HIGHLIGHT;  // drawn with exclusive-or
 
 ScrollBarRec& Bar() { return ScrollBars[iLevel][iScrollBar]; }
 
-// ---- Geometry ----
+// ---- Geometry ------------------------------------------------------------------------------
 
 struct ArrowIcon {
     const uint8_t* image;
@@ -90,7 +90,7 @@ bool AtEnd(const ScrollBarRec& bar, int16_t delta) {
     return (delta < 0 && bar.position <= 0) || (delta > 0 && bar.position >= bar.total - bar.page);
 }
 
-// ---- Drawing ----
+// ---- Drawing -------------------------------------------------------------------------------
 
 void FillChecker(const Rect& r) {
     SetFillPattern(CHECKER, COLOR_HIGHLIGHT, COLOR_FACE);
@@ -135,8 +135,6 @@ int16_t ArrowLetGo(int16_t) {
 int16_t WaitOnArrow() { return WaitFor(ARROW_REPEAT_TICKS, ArrowLetGo, 0); }
 
 }  // namespace
-
-// ---- Drawing --------------------------------------------------------------------------
 
 void DrawArrowPressed(const Rect* arrow) {
     MouseHide();

@@ -19,7 +19,8 @@
 // (see dos_internal.h), so a look costs the same whatever the folder holds.
 //
 // Sections: results and error codes; files and handles; memory; drives and
-// directories; directory search; vectors, break flag, end; the console.
+// directories; directory search; vectors, break flag, end; the console; the
+// machine side.
 #pragma once
 
 #include <cstdint>

@@ -28,19 +28,14 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "tests/core/fresh_screen.h"
 #include "tests/machine/temp_drive.h"
 
 namespace apptest {
 
-struct Screen {
-    const char* name;
-    machine::AdapterKind adapter;
-    int16_t h;      // font height
-    int16_t max_y;  // last row
-};
-inline const Screen SCREENS[] = {{"vga", machine::AdapterKind::Vga, 16, 479},
-                                 {"ega", machine::AdapterKind::Ega, 14, 349}};
-inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
+using test::Screen;
+using test::SCREENS;
+using test::ScreenName;
 
 // What a modal box showed: its rectangle and its pixels.
 struct BoxPicture {
@@ -120,7 +115,7 @@ protected:
         UserStart();
     }
 
-    int16_t h() const { return GetParam().h; }
+    int16_t h() const { return GetParam().fh; }
 
     // One mouse report through the ring and the dispatch chain.
     static void Mouse(uint16_t mask, uint16_t buttons, int16_t x, int16_t y) {

@@ -1,9 +1,6 @@
 // The New dialog through the menus on both screens: the sliders start at the
 // document's size, the numbers and the outline follow them, the checks keep
 // the dialog open with "*.ico" and the sizes, and Ok makes the document.
-//
-// The cases that move a slider need the scroll bars themselves; until they
-// are there (a bar without a track) those cases are skipped.
 #include "tests/app/app_fixture.h"
 
 #include "app/newdialog.h"
@@ -129,7 +126,7 @@ TEST_P(NewDialogTest, TheSlidersStartAtTheDocumentAndOkMakesTheNewOne) {
 
 TEST_P(NewDialogTest, TheSlidersStopAtTheLimitsAndTheNumbersFollow) {
     OpenDialog();
-    if (!BarsAreThere()) GTEST_SKIP() << "needs the scroll bars";
+    ASSERT_TRUE(BarsAreThere()) << "the dialog has no scroll bars";
     const ScrollBarRec& width = ScrollBars[DIALOG_LEVEL][0];
     const ScrollBarRec& height = ScrollBars[DIALOG_LEVEL][1];
     for (int i = 0; i < 12; ++i) ClickIn(width.secondArrow);

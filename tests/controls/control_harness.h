@@ -24,6 +24,8 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "tests/core/fresh_screen.h"
+#include "tests/input/fresh_input.h"
 
 namespace test {
 
@@ -65,16 +67,8 @@ protected:
         machine::Reset(settings);
         host = ControlHost();
         machine::SetHost(&host);
-        SetGraphicsMode(VGA_GRAPHICS_MODE);
-        SetFillMode(0);
-        SetRasterOp(RASTER_REPLACE);
-        UseRomFont(ROM_FONT_8X16, 16);
-        for (int i = 0; i < EVENT_HISTORY; ++i) {
-            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
-            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
-        }
-        iPending = 0;
-        InstallInput();
+        FreshScreen(VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479);
+        FreshInput();
         iTicks = 0;
         lCaretLastBlink = 0;
         // Every level empty, as start-up leaves them; level 0 current.

@@ -23,15 +23,15 @@ TEST_P(CritBoxAnswerTest, EnterAnswersWithTheHighlightedButton) {
     const AnswerCase& a = GetParam();
     Start();
     ClearFocus();  // the box takes the focus away first
-    const test::Screen before = test::Snapshot();
+    const test::ScreenShot before = test::Snapshot();
     iCritErrorAX = 0x3802;  // a disk error on C:
     host.keys.assign(a.keys.begin(), a.keys.end());
     EXPECT_EQ(CriticalErrorBox(), a.answer);
-    const test::Screen after = test::Snapshot();  // before Shows draws its samples
+    const test::ScreenShot after = test::Snapshot();  // before Shows draws its samples
     EXPECT_EQ(iCritErrorAnswer, a.answer);
     EXPECT_EQ(host.stuck, 0);
     ASSERT_FALSE(host.pictures.empty());
-    const test::Screen& box = host.pictures[0];
+    const test::ScreenShot& box = host.pictures[0];
     // The panel (208, 175)-(464, 303): black frame, grey face.
     EXPECT_EQ(box[175 * 640 + 300], 0);
     EXPECT_EQ(box[303 * 640 + 300], 0);
@@ -77,7 +77,7 @@ TEST_F(SelectorTest, TheBoxNeedsNoMemoryOfItsOwn) {
     for (void* b = AllocBlock(1024); b != nullptr; b = AllocBlock(1024)) taken.push_back(b);
     while (void* b = AllocBlock(16)) taken.push_back(b);
     ClearFocus();  // the box takes the focus away first
-    const test::Screen before = test::Snapshot();
+    const test::ScreenShot before = test::Snapshot();
     host.keys = {KEY_TAB, KEY_ENTER};
     EXPECT_EQ(ChangeToPath("a:"), 0);
     EXPECT_EQ(test::Snapshot(), before);  // given back from the reserve
@@ -101,7 +101,7 @@ TEST_F(SelectorTest, ANonDiskErrorIsReportedAndIgnored) {
 TEST_F(SelectorTest, WithEveryLevelInUseTheFaultIsIgnoredWithoutABox) {
     Start();
     iLevel = MAX_LEVEL_NUM - 1;
-    const test::Screen before = test::Snapshot();
+    const test::ScreenShot before = test::Snapshot();
     iCritErrorAX = 0x3800;
     EXPECT_EQ(CriticalErrorBox(), 0);
     EXPECT_EQ(iLevel, MAX_LEVEL_NUM - 1);

@@ -17,7 +17,7 @@ TEST_F(SelectorTest, TheLoadBoxShowsItsFieldTitleListAndButtons) {
     c.Put("smile.ico", "s");
     Start();
     OpenLoadBox();
-    const test::Screen p = test::Snapshot();
+    const test::ScreenShot p = test::Snapshot();
     // The box (170, 80)-(442, 305) drawn one pixel less high.
     EXPECT_EQ(p[80 * 640 + 300], 0);
     EXPECT_EQ(p[304 * 640 + 300], 0);
@@ -61,7 +61,7 @@ TEST_P(SaveTitleTest, TheDirectoryIsShortenedToTheTitlesWidth) {
     }
     PushPath();
     ASSERT_NE(SaveFileNameBox(170, 112, "Save file as : ", "smile.ico"), 0);
-    const test::Screen p = test::Snapshot();
+    const test::ScreenShot p = test::Snapshot();
     EXPECT_TRUE(Shows(p, 194, 120, t.shown)) << t.shown;
     EXPECT_STREQ(ISText[0], "smile.ico");
     EXPECT_STREQ(pFileNameText, "smile.ico");

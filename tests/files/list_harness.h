@@ -37,32 +37,14 @@
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "machine/vga.h"
+#include "tests/core/fresh_screen.h"
+#include "tests/files/fresh_levels.h"
+#include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
 
 namespace test {
 
-struct Screen {
-    const char* name;
-    machine::AdapterKind adapter;
-    uint8_t mode, font;
-    int16_t fh, max_y;
-};
-inline const Screen SCREENS[] = {
-    {"vga", machine::AdapterKind::Vga, VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479},
-    {"ega", machine::AdapterKind::Ega, EGA_GRAPHICS_MODE, ROM_FONT_8X14, 14, 349},
-};
-inline void PrintTo(const Screen& s, std::ostream* out) { *out << s.name; }
-inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) { return info.param.name; }
-
 inline uint8_t Pixel(int x, int y) { return machine::vga::PixelColor(x, y); }
-
-// The visible page's colours, row by row.
-inline std::vector<uint8_t> Snapshot() {
-    std::vector<uint8_t> colours;
-    for (int y = 0; y <= iMaxY; ++y)
-        for (int x = 0; x < 640; ++x) colours.push_back(Pixel(x, y));
-    return colours;
-}
 
 // A pixel of a shot; 0xFF outside it.
 inline uint8_t At(const std::vector<uint8_t>& shot, int x, int y) {
@@ -125,31 +107,14 @@ protected:
         settings.drives[2] = drive.path();
         machine::Reset(settings);
         machine::SetHost(&host);
-        SetGraphicsMode(s.mode);
-        SetFillMode(0);
-        SetRasterOp(RASTER_REPLACE);
-        SetFont(GetRomFont(s.font));
-        SetFontMetrics(s.fh, 0, s.fh);
-        iSystemFontHeight = s.fh;
-        iSystemFontWidth = 8;
-        iMaxY = s.max_y;
-        for (int i = 0; i < EVENT_HISTORY; ++i) {
-            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
-            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
-        }
-        iPending = 0;
-        InstallInput();
+        FreshScreen(s.mode, s.font, s.fh, s.max_y);
+        FreshInput();
         iTicks = 0;
         lCaretLastBlink = 0;
         iRunning = 1;
         // No list and no bar anywhere; every bar at position 0.
         std::memset(ScrollBars, 0, sizeof ScrollBars);
-        pCurItem = nullptr;
-        iLastItem = -1;
-        for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLHeld[l] = 0;
-        ResetLevels();
-        ResetPath();
-        iLevel = 0;
+        FreshLevels();
         iModalBox = iCriticalBox = iLowMemoryBox = 0;
         iDragOutline = -2;
         iGrabDelta = 0;

@@ -38,20 +38,16 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
+#include "tests/core/fresh_screen.h"
+#include "tests/files/fresh_levels.h"
+#include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
 
 namespace test {
 
-constexpr int SCREEN_W = 640, SCREEN_H = 480;
-using Screen = std::vector<uint8_t>;
-
-inline Screen Snapshot() {
-    Screen colours;
-    colours.reserve(SCREEN_W * SCREEN_H);
-    for (int y = 0; y < SCREEN_H; ++y)
-        for (int x = 0; x < SCREEN_W; ++x) colours.push_back(machine::vga::PixelColor(x, y));
-    return colours;
-}
+constexpr int SCREEN_W = 640;
+// What Snapshot() (tests/core/fresh_screen.h) gives: 640 x 480 colours.
+using ScreenShot = std::vector<uint8_t>;
 
 struct MousePlan {
     uint16_t mask, buttons;
@@ -62,7 +58,7 @@ class BoxHost : public machine::Host {
 public:
     std::deque<uint16_t> keys;      // typed while a box is up
     std::deque<MousePlan> mouse;    // delivered first, one a look
-    std::vector<Screen> pictures;   // the screen before each planned key
+    std::vector<ScreenShot> pictures;   // the screen before each planned key
     int beeps = 0;
     int stuck = 0;                  // boxes answered for want of a planned key
     int idle = 0;
@@ -115,30 +111,12 @@ protected:
         for (const auto& [letter, dir] : more) settings.drives[letter] = dir;
         machine::Reset(settings);
         machine::SetHost(&host);
-        SetGraphicsMode(VGA_GRAPHICS_MODE);
-        SetFillMode(0);
-        SetRasterOp(RASTER_REPLACE);
-        SetFont(GetRomFont(ROM_FONT_8X16));
-        SetFontMetrics(16, 0, 16);
-        iSystemFontHeight = 16;
-        iSystemFontWidth = 8;
-        iMaxY = 479;
-        for (int i = 0; i < EVENT_HISTORY; ++i) {
-            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
-            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
-        }
-        iPending = 0;
-        InstallInput();
+        FreshScreen(VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479);
+        FreshInput();
         SetCriticalErrorHandler(CriticalErrorBox);
         iTicks = 0;
         lCaretLastBlink = 0;
-        // The items of an earlier machine are gone with its memory.
-        pCurItem = nullptr;
-        iLastItem = -1;
-        for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLHeld[l] = 0;
-        ResetLevels();
-        ResetPath();
-        iLevel = 0;
+        FreshLevels();
         iModalBox = 0;
         iCriticalBox = 0;
         iNameWasDir = 0;
@@ -191,7 +169,7 @@ protected:
 
     // True when `picture` shows `text` at (x, y) as DrawText draws it in
     // `ink` on `paper` (the text is drawn on the live screen to compare).
-    static bool Shows(const Screen& picture, int16_t x, int16_t y, const char* text, uint8_t ink = 0,
+    static bool Shows(const ScreenShot& picture, int16_t x, int16_t y, const char* text, uint8_t ink = 0,
                       uint8_t paper = 7) {
         SetTextColors(ink, paper);
         DrawText(text, x, y);
@@ -204,7 +182,7 @@ protected:
     }
     // True when `picture` shows a message box whose first line is the start
     // of `text` as the box wraps it (at most two lines, broken at a blank).
-    static bool ShowsMessage(const Screen& picture, const std::string& text) {
+    static bool ShowsMessage(const ScreenShot& picture, const std::string& text) {
         constexpr int WIDTH = 35;
         std::string first = text;
         int lines = 1;

@@ -216,7 +216,7 @@ TEST_F(SelectorTest, TheTitleShortensALongDirectory) {
     Start();
     ASSERT_EQ(DosChangeDir("\\ICONS\\SET1\\SMALL16"), 1);
     DrawDirTitle(100, 300, 29);
-    const test::Screen picture = test::Snapshot();
+    const test::ScreenShot picture = test::Snapshot();
     EXPECT_TRUE(Shows(picture, 100, 300, "Files  in  "));
     EXPECT_TRUE(Shows(picture, 196, 300, "C:\\...1\\SMALL16"));
     ASSERT_EQ(DosChangeDir("\\"), 1);
@@ -330,7 +330,7 @@ TEST_P(DriveFaultTest, TypedDriveWithoutADiskette) {
     if (f.map_on_first_box) host.on_box = [] { mkdir(floppy.c_str(), 0755); };
     TypeAndOk("a:");
     ASSERT_EQ(static_cast<int>(host.pictures.size()), static_cast<int>(f.keys.size()));
-    for (const test::Screen& p : host.pictures)
+    for (const test::ScreenShot& p : host.pictures)
         EXPECT_TRUE(Shows(p, test::CRIT_TEXT_X, test::CRIT_TEXT_Y, "Disk Error on Drive A:"));
     // Enter answers with the highlighted button; Tab moves to "Cancel".
     EXPECT_EQ(host.stuck, 0);

@@ -14,6 +14,7 @@
 #include "machine/bios.h"
 #include "machine/host.h"
 #include "machine/machine.h"
+#include "tests/input/fresh_input.h"
 
 namespace test {
 
@@ -67,12 +68,7 @@ protected:
         RemoveInput();
         machine::Reset(settings);
         machine::SetHost(&host);
-        for (int i = 0; i < EVENT_HISTORY; ++i) {
-            iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
-            iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = 0;
-        }
-        iPending = 0;
-        InstallInput();
+        FreshInput();
         iTicks = start_ticks;
     }
 

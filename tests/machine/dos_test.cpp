@@ -1,5 +1,11 @@
 // DOS over host directories: names and aliases, search, drives, directories,
 // handles, the arena and the critical-error route.
+//
+// Sections, in order: names, search and drives; paths; handles, resources,
+// delete and rename; the arena; the critical-error route; names that are not
+// UTF-8; listings kept while the host changes the directory (new, gone,
+// replaced and vanished files, vanished drives); new names in code page 866;
+// the break flag and the vectors.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -18,17 +18,11 @@ using scenario::Colour;
 using scenario::Document;
 using scenario::Picture;
 using scenario::Places;
-using scenario::ProgramRun;
 using scenario::RunResult;
-using scenario::Screen;
 using scenario::ShowsText;
 
-class CanvasScenario : public ::testing::TestWithParam<Screen> {
+class CanvasScenario : public scenario::EditorRun {
 protected:
-    Places at{GetParam()};
-    ProgramRun run;
-    void SetUp() override { run.SetEnv("PIXWRIGHT_ADAPTER", GetParam().adapter); }
-
     // The right button held from one cell's middle to another's, moving a
     // few pixels at a time, as a hand does.
     std::string RightDrag(const Document& d, int x1, int y1, int x2, int y2) const {

@@ -30,12 +30,8 @@ const std::string HEDGEHOG_UTF8 = "\xD1\x91\xD0\xB6\xD0\xB8\xD0\xBA";
 const std::string HEDGEHOG_866 = "\xF1\xA6\xA8\xAA";
 const std::string HEDGEHOG_866_CAPITALS = "\xF0\x86\x88\x8A";
 
-class DocumentScenario : public ::testing::TestWithParam<Screen> {
+class DocumentScenario : public scenario::EditorRun {
 protected:
-    Places at{GetParam()};
-    ProgramRun run;
-    void SetUp() override { run.SetEnv("PIXWRIGHT_ADAPTER", GetParam().adapter); }
-
     // The load box's field: a typed name, then Enter.
     std::string LoadByName(const std::string& name) const { return at.Load() + Places::Type(name) + "key Enter\n"; }
     // Save As with the field's `kept` characters taken back and `name` typed.

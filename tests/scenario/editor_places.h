@@ -192,4 +192,11 @@ private:
     }
 };
 
+// A suite that takes the editor through its boxes on both screens: the
+// program run of ScreenRun and where things are on that screen.
+class EditorRun : public ScreenRun {
+protected:
+    Places at{GetParam()};
+};
+
 }  // namespace scenario

@@ -1,8 +1,7 @@
 // The editor's own dialogs in whole-program runs on both screens: Options
 // remembers grid, background and pen; Clear and Options without a document
-// change nothing but their boxes; New refuses a size of 0 and stays open.
-// With the scroll bars in place, a new document is made through New's
-// sliders and drawn on with both buttons.
+// change nothing but their boxes; New refuses a size of 0 and stays open; a
+// new document is made through New's sliders and drawn on with both buttons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,23 +11,11 @@
 namespace {
 
 using scenario::Colour;
+using scenario::Count;
 using scenario::Picture;
-using scenario::ProgramRun;
 using scenario::RunResult;
+using scenario::Screen;
 
-struct Screen {
-    const char* adapter;
-    int fh;     // font height
-    int max_y;  // last row
-};
-const Screen SCREENS[] = {{"vga", 16, 479}, {"ega", 14, 349}};
-
-int Count(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += p.At(x, y) == Colour(colour);
-    return n;
-}
 bool SameArea(const Picture& a, const Picture& b, int x1, int y1, int x2, int y2) {
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
@@ -37,7 +24,7 @@ bool SameArea(const Picture& a, const Picture& b, int x1, int y1, int x2, int y2
 }
 std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
 
-class EditorScenario : public ::testing::TestWithParam<Screen> {
+class EditorScenario : public scenario::ScreenRun {
 protected:
     int fh() const { return GetParam().fh; }
     // Menu bar titles and pull-down rows.
@@ -60,8 +47,6 @@ protected:
 
 TEST_P(EditorScenario, OptionsRemembersItsSettingsAndDrawsNoCanvasWithoutADocument) {
     const Screen s = GetParam();
-    ProgramRun run;
-    run.SetEnv("PIXWRIGHT_ADAPTER", s.adapter);
     const std::string script = "wait 1\nshot start.png\n" + Options() + "shot first.png\n" + GridBox() +
                                Click(OA() + 48, BackY(2) + fh() / 2) +
                                Click(OA() + 215 + 12 + 16, PenY(3) + fh() / 2) + OptionsOk() +
@@ -88,8 +73,6 @@ TEST_P(EditorScenario, OptionsRemembersItsSettingsAndDrawsNoCanvasWithoutADocume
 
 TEST_P(EditorScenario, NewWithoutASizeSaysSoAndStaysOpen) {
     const Screen s = GetParam();
-    ProgramRun run;
-    run.SetEnv("PIXWRIGHT_ADAPTER", s.adapter);
     const RunResult r =
         run.Run(File() + Row(20, 1) + "shot dialog.png\ntype face\n" + NewOk() + "shot message.png\nkey Enter\n"
                 "shot back.png\n");
@@ -106,16 +89,13 @@ TEST_P(EditorScenario, NewWithoutASizeSaysSoAndStaysOpen) {
     EXPECT_FALSE(run.Exists("face.ico"));
 }
 
-// Needs the scroll bars: the sliders' right arrows make a 16 x 8 document.
+// The sliders' right arrows make a 16 x 8 document.
 TEST_P(EditorScenario, ANewDocumentIsDrawnOnWithBothButtons) {
-    const Screen s = GetParam();
     const int h = fh();
     const int y_w = NB() + 2 * (h / 4) + 5 * (h + 3) / 2, y_h = NB() + 4 * (h + 3) + 3 * h / 2 + 2 * (h / 4);
     const int right_arrow_x = NA() + 48 + 180 - 6;
     std::string sliders = Click(right_arrow_x, y_w + 3 * h / 2 + 6) + Click(right_arrow_x, y_w + 3 * h / 2 + 6);
     for (int i = 0; i < 8; ++i) sliders += Click(right_arrow_x, y_h + 3 * h / 2 + 6);
-    ProgramRun run;
-    run.SetEnv("PIXWRIGHT_ADAPTER", s.adapter);
     // 16 x 8: cells 25 wide, 18 high on both screens.
     const int top = 3 * h, cw = 25, ch = 18;
     auto cx = [&](int x) { return 50 + x * cw + cw / 2; };
@@ -127,7 +107,7 @@ TEST_P(EditorScenario, ANewDocumentIsDrawnOnWithBothButtons) {
                                 NewOk() + draw + "shot drawn.png\n");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const Picture before = run.Shot("before.png"), after = run.Shot("after.png");
-    if (SameArea(before, after, NA(), NB(), NA() + 350, NB() + 14 * h)) GTEST_SKIP() << "needs the scroll bars";
+    ASSERT_FALSE(SameArea(before, after, NA(), NB(), NA() + 350, NB() + 14 * h)) << "the sliders' arrows moved nothing";
     const Picture drawn = run.Shot("drawn.png");
     for (int x = 0; x < 16; ++x) {
         const bool set = x >= 1 && x <= 6 && x != 3;
@@ -137,7 +117,6 @@ TEST_P(EditorScenario, ANewDocumentIsDrawnOnWithBothButtons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, EditorScenario, ::testing::ValuesIn(SCREENS),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.adapter); });
+INSTANTIATE_TEST_SUITE_P(Screens, EditorScenario, ::testing::ValuesIn(scenario::SCREENS), scenario::ScreenName);
 
 }  // namespace

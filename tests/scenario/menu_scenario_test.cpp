@@ -10,18 +10,12 @@
 namespace {
 
 using scenario::Colour;
+using scenario::Count;
 using scenario::Picture;
 using scenario::ProgramRun;
 using scenario::RunResult;
 using scenario::Screen;
 using scenario::SCREENS;
-
-int Count(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += p.At(x, y) == Colour(colour);
-    return n;
-}
 
 bool Same(const Picture& a, const Picture& b) {
     return a.width == b.width && a.height == b.height && a.pixels == b.pixels;

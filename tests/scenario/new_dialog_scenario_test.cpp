@@ -18,17 +18,11 @@ using scenario::Colour;
 using scenario::Document;
 using scenario::Picture;
 using scenario::Places;
-using scenario::ProgramRun;
 using scenario::RunResult;
-using scenario::Screen;
 using scenario::ShowsText;
 
-class NewDialogScenario : public ::testing::TestWithParam<Screen> {
+class NewDialogScenario : public scenario::EditorRun {
 protected:
-    Places at{GetParam()};
-    ProgramRun run;
-    void SetUp() override { run.SetEnv("PIXWRIGHT_ADAPTER", GetParam().adapter); }
-
     int HeightRange() const { return 4 * at.fh - 1; }
 
     // The numbers beside the sliders: the value and the blank after it.

@@ -64,6 +64,15 @@ Picture LoadPng(const std::string& path);
 // The default 16 colours as 0xRRGGBB.
 uint32_t Colour(int index);
 
+// How many pixels of the rectangle (x1, y1)-(x2, y2), both corners
+// included, show the default colour `colour`.
+inline int Count(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += p.At(x, y) == Colour(colour);
+    return n;
+}
+
 class ProgramRun {
 public:
     ProgramRun();
@@ -95,6 +104,14 @@ public:
 private:
     std::string root_, dir_;
     std::map<std::string, std::string> env_;
+};
+
+// A suite run on both screens: each test starts with one program run set to
+// its screen's adapter.
+class ScreenRun : public testing::TestWithParam<Screen> {
+protected:
+    ProgramRun run;
+    void SetUp() override { run.SetEnv("PIXWRIGHT_ADAPTER", GetParam().adapter); }
 };
 
 }  // namespace scenario

@@ -12,16 +12,11 @@
 namespace {
 
 using scenario::Colour;
+using scenario::Count;
 using scenario::Picture;
-using scenario::ProgramRun;
 using scenario::RunResult;
+using scenario::Screen;
 
-struct Screen {
-    const char* adapter;
-    int fh;     // font height
-    int max_y;  // last row
-};
-const Screen SCREENS[] = {{"vga", 16, 479}, {"ega", 14, 349}};
 
 // Where the load box puts things on a screen with font height fh.
 struct LoadBox {
@@ -49,13 +44,6 @@ struct CritBox {
           ok_x(x1 + 24),
           cancel_x(x1 + 256 - 24 - 48) {}
 };
-
-int Count(const Picture& p, int x1, int y1, int x2, int y2, int colour) {
-    int n = 0;
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) n += p.At(x, y) == Colour(colour);
-    return n;
-}
 
 std::vector<uint32_t> Area(const Picture& p, int x1, int y1, int x2, int y2) {
     std::vector<uint32_t> out;
@@ -89,11 +77,7 @@ bool ListDrawn(const Picture& p, const Screen& s) {
 
 const std::string OPEN_LOAD = "click 20 10\nwait 1\nkey Enter\nwait 1\n";
 
-class SelectorScenario : public ::testing::TestWithParam<Screen> {
-protected:
-    ProgramRun run;
-    void SetUp() override { run.SetEnv("PIXWRIGHT_ADAPTER", GetParam().adapter); }
-};
+class SelectorScenario : public scenario::ScreenRun {};
 
 TEST_P(SelectorScenario, TheLoadBoxOpensWithTheMaskSelectedAndOkAsDefault) {
     const Screen s = GetParam();
@@ -140,7 +124,7 @@ TEST_P(SelectorScenario, TheListShowsFilesThenDirectoriesThenDrives) {
     const RunResult r = run.Run(script);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const Picture list = run.Shot("list.png");
-    if (!ListDrawn(list, s)) GTEST_SKIP() << "the list is not drawn on this build";
+    ASSERT_TRUE(ListDrawn(list, s)) << "the load box shows no list";
     const LoadBox b(s.fh);
     for (size_t i = 0; i < lines.size(); ++i) {
         const Picture typed = run.Shot("line" + std::to_string(i) + ".png");
@@ -265,14 +249,13 @@ TEST_P(SelectorScenario, ASubdirectoryIsEnteredByDoubleClickAndByEnter) {
                                 "key Down\nkey Enter\nwait 4\nshot enter.png\n");
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const Picture start = run.Shot("start.png");
-    if (!ListDrawn(start, s)) GTEST_SKIP() << "the list is not drawn on this build";
+    ASSERT_TRUE(ListDrawn(start, s)) << "the load box shows no list";
     const Picture dbl = run.Shot("dbl.png");
     EXPECT_NE(DirLine(dbl, s), DirLine(start, s));  // C:\SUB
     const Picture enter = run.Shot("enter.png");
     EXPECT_NE(DirLine(enter, s), DirLine(dbl, s));  // C:\SUB\INNER
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SelectorScenario, ::testing::ValuesIn(SCREENS),
-                         [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.adapter); });
+INSTANTIATE_TEST_SUITE_P(Screens, SelectorScenario, ::testing::ValuesIn(scenario::SCREENS), scenario::ScreenName);
 
 }  // namespace

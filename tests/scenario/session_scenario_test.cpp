@@ -14,18 +14,12 @@ namespace {
 using scenario::Document;
 using scenario::Picture;
 using scenario::Places;
-using scenario::ProgramRun;
 using scenario::RunResult;
-using scenario::Screen;
 using scenario::ShowsText;
 
-class SessionScenario : public ::testing::TestWithParam<Screen> {};
+class SessionScenario : public scenario::EditorRun {};
 
 TEST_P(SessionScenario, WhatTheFirstSessionSavedTheSecondLoadsPixelForPixel) {
-    const Places at(GetParam());
-    ProgramRun run;
-    run.SetEnv("PIXWRIGHT_ADAPTER", GetParam().adapter);
-
     // 24 x 12: three bytes wide. A trail along row 2, one cell of it
     // cleared again, the two far corners set.
     Document d = Document::Blank(3, 12);

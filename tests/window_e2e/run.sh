@@ -329,75 +329,64 @@ question_up() {
 }
 no_question() { ! question_up; }
 
-# The menus are part of the editor being built; while they are missing the
-# test checks the window and its start screen only.
-menus_built=0
-if [ -f "$src/controls/topmenu.cpp" ] && [ -f "$src/app/commands.cpp" ]; then
-    menus_built=1
-fi
-
 # The VGA: 640 x 480, font height 16.
 fh=16
 start vga 480
 wait_for "the start screen" start_screen
-if [ "$menus_built" = 1 ]; then
-    wait_for "the banner" banner_at
-    wait_for "the menu bar" pulldown_closed
+wait_for "the banner" banner_at
+wait_for "the menu bar" pulldown_closed
 
-    # A click on " Файл " (button rectangle (4, 3)-(52, 25)) opens the pull-down.
-    read -r mx my <<<"$(at 20 12)"
-    xdotool mousemove "$mx" "$my" click 1
-    wait_for "the File pull-down after a click" pulldown_open
+# A click on " Файл " (button rectangle (4, 3)-(52, 25)) opens the pull-down.
+read -r mx my <<<"$(at 20 12)"
+xdotool mousemove "$mx" "$my" click 1
+wait_for "the File pull-down after a click" pulldown_open
 
-    xdotool key Escape
-    wait_for "the desktop after Esc" pulldown_closed
+xdotool key Escape
+wait_for "the desktop after Esc" pulldown_closed
 
-    # File, Load from the keyboard; Cyrillic typed through the window
-    # replaces the marked mask: "ёжик" in code page 866 in the field at
-    # (218, 112), the caret blinking after it at x 250 (grey over white).
-    xdotool key Return
-    wait_for "the File pull-down after Enter" pulldown_open
-    xdotool key Return
-    wait_for "the load box" load_box_open
-    xdotool type 'ёжик'
-    wait_for "ёжик in the load box's field" graphic_text_shows 218 112 241 166 168 170
+# File, Load from the keyboard; Cyrillic typed through the window
+# replaces the marked mask: "ёжик" in code page 866 in the field at
+# (218, 112), the caret blinking after it at x 250 (grey over white).
+xdotool key Return
+wait_for "the File pull-down after Enter" pulldown_open
+xdotool key Return
+wait_for "the load box" load_box_open
+xdotool type 'ёжик'
+wait_for "ёжик in the load box's field" graphic_text_shows 218 112 241 166 168 170
 
-    # The program idle for 10 s with the caret blinking: its processor time
-    # (user and system) over that time, printed, not judged.
-    hz=$(getconf CLK_TCK)
-    cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-    before=$(cpu_ticks)
-    sleep 10
-    after=$(cpu_ticks)
-    used=$(( after - before ))
-    echo "idle CPU over 10 s, the load box's caret blinking: $(( used * 1000 / hz )) ms," \
-         "$(awk -v t="$used" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * t / hz / 10 }')% of one core"
-    wait_for "the caret after the typed name" caret_at 250 112
-    xdotool key Escape
-    wait_for "the pull-down again after Esc in the load box" pulldown_open
-    xdotool key Escape
-    wait_for "the desktop after Esc" pulldown_closed
-    exit_from_keyboard
+# The program idle for 10 s with the caret blinking: its processor time
+# (user and system) over that time, printed, not judged.
+hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+before=$(cpu_ticks)
+sleep 10
+after=$(cpu_ticks)
+used=$(( after - before ))
+echo "idle CPU over 10 s, the load box's caret blinking: $(( used * 1000 / hz )) ms," \
+     "$(awk -v t="$used" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * t / hz / 10 }')% of one core"
+wait_for "the caret after the typed name" caret_at 250 112
+xdotool key Escape
+wait_for "the pull-down again after Esc in the load box" pulldown_open
+xdotool key Escape
+wait_for "the desktop after Esc" pulldown_closed
+exit_from_keyboard
 
-    # The EGA: 640 x 350 stretched to 4:3, font height 14.
-    fh=14
-    start ega 350
-    wait_for "the EGA start screen" start_screen
-    wait_for "the EGA banner" banner_at
-    if command -v python3 >/dev/null 2>&1; then
-        exit_by_close_button
-    else
-        echo "note: no python3 to press the close button; File, Exit instead"
-        exit_from_keyboard
-    fi
+# The EGA: 640 x 350 stretched to 4:3, font height 14.
+fh=14
+start ega 350
+wait_for "the EGA start screen" start_screen
+wait_for "the EGA banner" banner_at
+if command -v python3 >/dev/null 2>&1; then
+    exit_by_close_button
 else
-    echo "note: the menus are not built yet; the pull-down checks did not run"
+    echo "note: no python3 to press the close button; File, Exit instead"
+    exit_from_keyboard
 fi
 
 # The close button pressed again while the Exit question is up is not a
 # second question: after Cancel the desktop stays. And a window destroyed by
 # another client ends the program normally.
-if [ "$menus_built" = 1 ] && command -v python3 >/dev/null 2>&1; then
+if command -v python3 >/dev/null 2>&1; then
     start vga 480
     fh=16
     wait_for "the start screen" start_screen
@@ -427,15 +416,13 @@ grep -q 'PIXWRIGHT_ADAPTER=bogus' "$work/err" || fail "the line does not name th
 # Signals from the terminal: SIGINT is the close button (the Exit question)
 # and a second one while the question is up ends normally; SIGTERM and
 # SIGHUP end normally at once.
-if [ "$menus_built" = 1 ]; then
-    start vga 480
-    fh=16
-    wait_for "the start screen" start_screen
-    kill -INT "$pid"
-    wait_for "the Exit question after SIGINT" question_up
-    kill -INT "$pid"
-    ended_with 0 "a second SIGINT at the Exit question"
-fi
+start vga 480
+fh=16
+wait_for "the start screen" start_screen
+kill -INT "$pid"
+wait_for "the Exit question after SIGINT" question_up
+kill -INT "$pid"
+ended_with 0 "a second SIGINT at the Exit question"
 for sig in TERM HUP; do
     start vga 480
     wait_for "the start screen" start_screen
@@ -455,7 +442,7 @@ xdotool key space
 rows=480
 fh=16
 wait_for "the start screen after Space" start_screen
-if [ "$menus_built" = 1 ]; then exit_from_keyboard; fi
+exit_from_keyboard
 
 # A fatal error stays on the text screen in the window until a key is
 # pressed; the exit code is the fatal one.
