@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,13 @@ class AppHost : public machine::Host {
 public:
     std::vector<BoxPicture> boxes;  // every modal box, in order
     bool cancel = false;            // each box gets Enter (Ok), or a click on Cancel
+    std::function<void()> before_answer;  // runs as each box is answered
     int beeps = 0;
     // A box is answered once it has waited a while with nothing in the
     // ring: what it was given before has been taken and dealt with.
     void Poll() override {
-        if (!iModalBox || iEventRead != iEventWrite) {
+        // The critical-error box is modal too, inside the DOS call that failed.
+        if ((!iModalBox && !iCriticalBox) || iEventRead != iEventWrite) {
             idle_ = 0;
             return;
         }
@@ -65,6 +68,7 @@ public:
         for (int y = p.box.y1; y <= p.box.y2; ++y)
             for (int x = p.box.x1; x <= p.box.x2; ++x) p.pixels.push_back(machine::vga::PixelColor(x, y));
         boxes.push_back(p);
+        if (before_answer) before_answer();
         if (!cancel) {
             machine::RaiseKeystroke(KEY_ENTER);
             return;
@@ -86,6 +90,7 @@ class AppTest : public ::testing::TestWithParam<Screen> {
 protected:
     TempDrive c_;
     AppHost host_;
+    std::string floppy_;  // the host folder of A:, when mapped
 
     void SetUp() override { Boot(GetParam()); }
     void TearDown() override {
@@ -96,6 +101,7 @@ protected:
     void Boot(const Screen& s) {
         machine::Settings settings;
         settings.adapter = s.adapter;
+        settings.drives[0] = floppy_;  // empty: A: has no diskette
         settings.drives[2] = c_.path();
         settings.resource_dir = PW_DATA_DIR;
         machine::Reset(settings);

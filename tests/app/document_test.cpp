@@ -3,12 +3,14 @@
 // long files, names that must not reach the program's data directory, and
 // saves that replace the old file only when every byte was written.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "files/selector.h"
 #include "tests/app/app_fixture.h"
 
 namespace {
@@ -200,6 +202,73 @@ TEST_P(DocumentTest, ASaveReplacesTheWholeFileAndAFailedOneKeepsTheOldByteForByt
     EXPECT_EQ(c_.Get("full.ico"), old);
     EXPECT_FALSE(c_.Exists("new.ico"));
     EXPECT_TRUE(std::filesystem::is_directory(c_.Host("dir.ico")));
+}
+
+// Disks that fail under a save, each after a document was loaded: the save
+// reports it, nothing is left behind, the document stays in memory as it was,
+// and it can still be saved elsewhere. A: is a drive whose diskette is
+// missing until a case puts it in.
+TEST_P(DocumentTest, FailingDisksKeepTheDocumentAndLeaveNothingBehind) {
+    floppy_ = c_.path() + "/floppy";
+    RemoveInput();
+    Boot(GetParam());
+    LoadOld();
+    const std::string document = Document();
+    c_.Dir("gone");
+    c_.Dir("locked");
+    struct Case {
+        const char* what;
+        const char* name;           // typed into the save box's field
+        std::function<void()> before;
+        bool ignore;                // a critical error is answered Ignore, else Retry
+        bool diskette_on_retry;     // the diskette goes in as the box is answered
+        int16_t saved;
+        const char* written;        // host file that holds the document afterwards
+    };
+    const bool root = geteuid() == 0;  // root writes into read-only folders
+    const Case cases[] = {
+        {"the current folder vanished", "x.ico",
+         [&] {
+             ASSERT_EQ(ChangeToPath("c:\\gone"), 1);
+             std::filesystem::remove(c_.Host("gone"));
+         },
+         false, false, 0, nullptr},
+        {"a read-only folder", "locked\\x.ico",
+         [&] { std::filesystem::permissions(c_.Host("locked"), std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::owner_exec); },
+         false, false, static_cast<int16_t>(root ? 1 : 0), root ? "locked/x.ico" : nullptr},
+        {"A: without a diskette, answered Ignore", "a:\\x.ico", nullptr, true, false, 0, nullptr},
+        {"A: answered Retry once the diskette is in", "a:\\x.ico", nullptr, false, true, 1, "floppy/x.ico"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChangeToPath("c:\\");
+        if (c.before) c.before();
+        host_.boxes.clear();
+        host_.cancel = c.ignore;
+        host_.before_answer = [&] {
+            if (c.diskette_on_retry) std::filesystem::create_directories(floppy_);
+        };
+        NameField(c.name);
+        EXPECT_EQ(SaveIcon(), c.saved);
+        host_.cancel = false;
+        host_.before_answer = nullptr;
+        if (c.saved == 0) {
+            EXPECT_GE(host_.boxes.size(), 1u) << "a failed save says so";
+        }
+        if (c.written) {
+            EXPECT_EQ(c_.Get(c.written), document);
+        }
+        EXPECT_EQ(Document(), document);
+        EXPECT_EQ(iIconLoaded, 1);
+        EXPECT_STREQ(FileName, "old.ico");
+        ExpectNoLeftovers();
+    }
+    ChangeToPath("c:\\");
+    EXPECT_FALSE(c_.Exists("x.ico"));
+    NameField("else.ico");
+    EXPECT_EQ(SaveIcon(), 1);
+    EXPECT_EQ(c_.Get("else.ico"), document);
 }
 
 TEST_P(DocumentTest, SaveChecksInTheirOrder) {
