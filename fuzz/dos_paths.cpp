@@ -26,6 +26,9 @@
 #include "files/dos.h"
 #include "files/selector.h"
 #include "fuzz/support.h"
+#include "controls/topmenu.h"
+#include "core/levels.h"
+#include "input/hooks.h"
 #include "machine/dos.h"
 
 namespace {
@@ -109,6 +112,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.resource_dir = t.resources;
     settings.memory_kib = 1;
     fuzz::ResetMachine(settings);
+    // ChangeToPath says what is wrong in a message box: the host answers it
+    // through the keyboard hook, which is taken down again after the input.
+    fuzz::InstallAnsweringHost();
+    InstallInput();
+    // The boxes close onto the menu bar of level 0, as in the program.
+    static const bool bar = [] {
+        ResetLevels();
+        ResetPath();
+        DefineTopMenu(0, 1, 2, 3);
+        return true;
+    }();
+    (void)bar;
 
     constexpr std::size_t MAX_REQUESTS = 6, MAX_PATH = 100;
     bool changed = false;
@@ -180,6 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
+    RemoveInput();
     if (changed) {
         fuzz::RestoreTree(t.c, WithLinks(CTree()));
         fuzz::RestoreTree(t.d, DTree());

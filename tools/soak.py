@@ -11,9 +11,12 @@ low-memory questions) and the default. After each run:
     question; 3 only when start-up itself has too little memory),
   - no sanitizer report and no open-guard report is on standard error,
   - the run ended inside its time bound,
-  - no file changed on disk except by a save of the run: only .ico documents
-    may change or appear (a name the run typed, or a document it could load
-    and save back); read-only files, other files and directories never.
+  - no file changed on disk except by a save of the run: a file may appear,
+    or a writable file change, only as a whole icon document (two header
+    bytes and at least the rows they promise), whatever its name, since the
+    save box takes any name the field ends up holding; a save's scratch file
+    (a name with "$$$") is never left behind; read-only files, directories
+    and removed entries are always faults.
 
 A failing seed is reduced (delta debugging over the script's lines) to a
 short script, written to tests/soak/cases/, where test_soak replays it.
@@ -117,7 +120,17 @@ def unlock(root):
                 pass
 
 
-def tree_changes(before, after, typed_names):
+def is_document(path):
+    """A whole icon document, as a save writes one."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError:
+        return False
+    return len(data) >= 2 and 2 + data[0] * data[1] <= len(data)
+
+
+def tree_changes(before, after, root):
     """What changed that no save of the run explains."""
     problems = []
     for rel, (kind, mode, digest) in before.items():
@@ -125,15 +138,14 @@ def tree_changes(before, after, typed_names):
         if now is None:
             problems.append("removed: " + rel)
         elif now != (kind, mode, digest):
-            savable = kind == "file" and rel.lower().endswith(".ico") and mode & 0o200 and now[1] == mode
+            savable = (kind == "file" and now[0] == "file" and mode & 0o200 and now[1] == mode
+                       and is_document(os.path.join(root, rel)))
             if not savable:
                 problems.append("changed: " + rel)
     for rel, (kind, mode, digest) in after.items():
         if rel in before:
             continue
-        base = os.path.basename(rel).lower()
-        stem = base[:-4] if base.endswith(".ico") else None
-        if kind != "file" or stem is None or not any(stem in t for t in typed_names):
+        if kind != "file" or "$$$" in rel or not is_document(os.path.join(root, rel)):
             problems.append("appeared: " + rel)
     return problems
 
@@ -528,8 +540,7 @@ def run_script(program, lines, adapter, mouse, memory, events, san_env, keep=Non
         out.marks = len(MARK_LINE.findall(out.stderr))
         if any(m in out.stderr for m in REPORT_MARKS) or out.code == SANITIZER_EXIT:
             out.problems.append("sanitizer report")
-        typed = {l[5:].strip().lower() for l in lines if l.startswith("type ")}
-        for change in tree_changes(before, snapshot(drive), typed):
+        for change in tree_changes(before, snapshot(drive), drive):
             out.problems.append("file " + change)
         if keep is not None:
             keep["drive"] = drive

@@ -92,10 +92,13 @@ std::map<std::string, Entry> Snapshot(const std::string& root) {
     return out;
 }
 
-bool IsDocument(const std::string& rel) {
-    std::string lower = rel;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    return lower.size() > 4 && lower.compare(lower.size() - 4, 4, ".ico") == 0;
+// A whole icon document, as a save writes one: two header bytes and at least
+// the rows they promise. The save box takes any name its field ends up
+// holding, so the name tells nothing; a save's scratch file never stays.
+bool IsSaved(const std::string& rel, const std::string& bytes) {
+    if (rel.find("$$$") != std::string::npos || bytes.size() < 2) return false;
+    const auto width = static_cast<uint8_t>(bytes[0]), height = static_cast<uint8_t>(bytes[1]);
+    return 2 + static_cast<size_t>(width) * height <= bytes.size();
 }
 
 struct Case {
@@ -147,14 +150,14 @@ TEST(SoakCases, EachReplaysToItsEndingWithoutReportsOrStrayWrites) {
         for (const auto& [rel, was] : before) {
             const auto now = after.find(rel);
             ASSERT_NE(now, after.end()) << rel << " was removed";
-            if (was.directory || !was.writable || !IsDocument(rel)) {
+            if (was.directory || !was.writable || now->second.directory || !IsSaved(rel, now->second.bytes)) {
                 EXPECT_EQ(now->second.bytes, was.bytes) << rel << " changed";
-                EXPECT_EQ(now->second.writable, was.writable) << rel << " changed its mode";
             }
+            EXPECT_EQ(now->second.writable, was.writable) << rel << " changed its mode";
         }
         for (const auto& [rel, now] : after) {
             if (!before.count(rel)) {
-                EXPECT_TRUE(!now.directory && IsDocument(rel)) << rel << " appeared";
+                EXPECT_TRUE(!now.directory && IsSaved(rel, now.bytes)) << rel << " appeared";
             }
         }
     }
