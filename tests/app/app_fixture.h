@@ -57,7 +57,9 @@ public:
     // ring: what it was given before has been taken and dealt with.
     void Poll() override {
         // The critical-error box is modal too, inside the DOS call that failed.
-        if ((!iModalBox && !iCriticalBox) || iEventRead != iEventWrite) {
+        // A box is answered only once its buttons are there; the critical-error
+        // box raises its flag before it draws them.
+        if ((!iModalBox && !iCriticalBox) || !TMDefined[iLevel][0] || iEventRead != iEventWrite) {
             idle_ = 0;
             return;
         }
@@ -69,7 +71,8 @@ public:
             for (int x = p.box.x1; x <= p.box.x2; ++x) p.pixels.push_back(machine::vga::PixelColor(x, y));
         boxes.push_back(p);
         if (before_answer) before_answer();
-        if (!cancel) {
+        // A message has no Cancel: it is answered with Enter either way.
+        if (!cancel || !TMDefined[iLevel][1]) {
             machine::RaiseKeystroke(KEY_ENTER);
             return;
         }
