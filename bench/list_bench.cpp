@@ -7,10 +7,12 @@
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "bench/bench_screen.h"
 #include "controls/topmenu.h"
@@ -34,6 +36,10 @@ struct ListDrive {
             std::snprintf(name, sizeof name, "i%05d.ico", i);
             std::ofstream(path + "/" + name) << 'x';
         }
+        // A folder changed within the last two seconds is listed again at
+        // every look (its time stamp cannot yet tell later changes apart);
+        // a user's folder has long settled.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     }
     ~ListDrive() {
         std::error_code ec;
