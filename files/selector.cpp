@@ -87,6 +87,18 @@ bool ProbeDrive(const char* prefix) {
     return TookDriveFault() && iCritErrorAnswer == 0;
 }
 
+// A typed name as a message shows it: control characters (a tab would
+// widen the line by up to eight columns) become blanks, and a long name is
+// shortened, so that no name makes the message too long for its box.
+constexpr int16_t MESSAGE_NAME_KEEP = 15;
+constexpr int16_t MESSAGE_NAME_MAX = 40;
+void MessageName(char* out, const char* name, size_t size) {
+    CopyText(out, name, size);
+    for (char* c = out; *c != 0; ++c)
+        if (static_cast<uint8_t>(*c) < 0x20) *c = ' ';
+    ShortenString(out, MESSAGE_NAME_KEEP, MESSAGE_NAME_MAX);
+}
+
 void ShowWaitPointer() { SetPointerShape(&WaitCursor); }
 void ShowStdPointer() {
     if (pStdCursor != nullptr) SetPointerShape(pStdCursor);
@@ -196,7 +208,9 @@ int16_t ChangeToPath(const char* path) {
         if (n > 1) parts.dir[n - 1] = 0;
         if (!DosChangeDir(parts.dir)) {
             TookDriveFault();
-            MessageBoxPrintf("Directory %s not found", parts.dir);
+            char shown[PATH_SIZE];
+            MessageName(shown, parts.dir, sizeof shown);
+            MessageBoxPrintf("Directory %s not found", shown);
             return 0;
         }
     }
@@ -255,7 +269,9 @@ int16_t CheckFileName(const char* name) {
     char upper[PATH_SIZE];
     CopyText(upper, name, sizeof upper);
     for (char* c = upper; *c != 0; ++c) *c = UpperCaseChar(*c);
-    MessageBoxPrintf("File %s not found", upper);
+    char shown[PATH_SIZE];
+    MessageName(shown, upper, sizeof shown);
+    MessageBoxPrintf("File %s not found", shown);
     iFileFound = 0;
     return 0;
 }

@@ -278,6 +278,19 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"root_cannot_be_left", "..\\..\\x.ico", "Directory ..\\.. not found", "C:\\", "*.ico"}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
+// A path from outside the keyboard (tabs widen a line by up to eight
+// columns each) is shown shortened in its message, never ending the program
+// with a message too long for its box.
+TEST_F(SelectorTest, APathFullOfTabsIsShownWithoutEndingTheProgram) {
+    MakeTree(c);
+    Start();
+    const std::string directory = std::string(60, '\t') + "\\x.ico";
+    const std::string name = std::string(70, '\t') + ".ico";
+    EXPECT_EQ(ChangeToPath(directory.c_str()), 0);
+    EXPECT_EQ(CheckFileName(name.c_str()), 0);
+    EXPECT_EQ(host.stuck, 2);  // both messages shown and answered
+}
+
 TEST_F(SelectorTest, AMaskListsItsFilesUntilADirectoryIsEntered) {
     MakeTree(c);
     Start();
