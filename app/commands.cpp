@@ -112,6 +112,9 @@ void UserStart() {
 }
 
 void AskExit() {
+    // The question needs a level of its own (the window's close button may
+    // be pressed with every level in use).
+    if (iLevel >= MAX_LEVEL_NUM - 1) return;
     if (AskBoxPrintf(EXIT_QUESTION)) StopMainLoop();
 }
 

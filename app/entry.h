@@ -16,7 +16,8 @@ void UserCommand();
 // application acted on it (the toolkit marks it handled either way).
 int16_t CanvasEvent();
 // The window's close button was pressed (taken by the main loop, never from
-// inside a box's own loop): the application asks as its own Exit does.
+// inside a box's own loop): the application asks as its own Exit does, when
+// a level is free for the question.
 void AskExit();
 // The load box's Ok named an existing file, its directory is current and the
 // box is closed: the application reads it. 1 on success, 0 after a message.

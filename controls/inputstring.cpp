@@ -468,6 +468,8 @@ int16_t PrevIS(int16_t slot) {
     return -2;
 }
 
+bool LevelHasIS() { return NextIS(-1) >= 0; }
+
 // ---- Caret ----------------------------------------------------------------------------------------
 
 void ToggleCaret() {

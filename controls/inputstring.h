@@ -98,6 +98,8 @@ int16_t ISHitTest();
 // `slot`, -2 none. NextIS(-1) >= 0 tells that the level has an input string.
 int16_t NextIS(int16_t slot);
 int16_t PrevIS(int16_t slot);
+// The current level has an input string.
+bool LevelHasIS();
 
 // ---- Internal steps (slot iCurIS) ----------------------------------------------------
 

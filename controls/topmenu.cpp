@@ -262,6 +262,20 @@ int16_t TMEnter() {
     return 0;
 }
 
+int16_t NextTM(int16_t slot) {
+    for (int16_t i = I16(slot + 1); i < MAX_TM_NUM; ++i)
+        if (i >= 0 && TMDefined[iLevel][i] == 1) return i;
+    return -2;
+}
+
+int16_t PrevTM(int16_t slot) {
+    for (int16_t i = I16(slot - 1); i >= 0; --i)
+        if (i < MAX_TM_NUM && TMDefined[iLevel][i] == 1) return i;
+    return -2;
+}
+
+int16_t FirstTM() { return NextTM(-1); }
+
 int16_t TMEscape() {
     if (iLevel == 0) return 0;
     const int16_t b = iTMOpen[iLevel - 1];

@@ -100,3 +100,9 @@ int16_t TMEnter();
 int16_t TMEscape();
 void TMHitTest(TMHit* out);
 int16_t TMEvent();
+// Focus scans over the current level's 20 slots: the next (previous) defined
+// slot after (before) `slot`, -2 none.
+int16_t NextTM(int16_t slot);
+int16_t PrevTM(int16_t slot);
+// NextTM(-1): the current level's first button, -2 none.
+int16_t FirstTM();

@@ -5,11 +5,6 @@
 #include "core/dispatch.h"
 
 #include "app/entry.h"
-#include "controls/boolchoice.h"
-#include "controls/inputstring.h"
-#include "controls/topmenu.h"
-#include "core/int16.h"
-#include "files/scrolllist.h"
 #include "input/events.h"
 #include "input/mouse.h"
 #include "machine/machine.h"
@@ -30,7 +25,7 @@ FocusRec CurrentFocus;
 void HandleEvent() {
     // The window's close button asks as File, Exit does, once the main loop
     // runs again (never from inside a box's own loop).
-    if (machine::TakeCloseRequest() && iLevel < MAX_LEVEL_NUM - 1) AskExit();
+    if (machine::TakeCloseRequest()) AskExit();
     if (EventPending() == 0) return;
     if (DispatchEvent() == 0) CanvasEvent();
     MarkEventHandled();
@@ -64,8 +59,8 @@ void ClearFocus() {
 
 void SetFocus(int16_t kind, int16_t arg, int16_t item) {
     if (const FocusRec* f = GetFocus()) {
-        // While a button is open the focus stays on it.
-        if (f->iKind == FOCUS_TM && f->iArg == f->iItem) return;
+        const ControlKind* held = KindOfFocus(f->iKind);
+        if (held != nullptr && held->holdsFocus != nullptr && held->holdsFocus(*f)) return;
         if (f->iKind == kind && f->iArg == arg && f->iItem == item) return;
     }
     MouseHide();
@@ -76,138 +71,79 @@ void SetFocus(int16_t kind, int16_t arg, int16_t item) {
 
 // ---- Traversal ------------------------------------------------------------------------------------
 
-int16_t NextTM(int16_t slot) {
-    for (int16_t i = I16(slot + 1); i < MAX_TM_NUM; ++i)
-        if (i >= 0 && TMDefined[iLevel][i] == 1) return i;
-    return -2;
-}
-
-int16_t PrevTM(int16_t slot) {
-    for (int16_t i = I16(slot - 1); i >= 0; --i)
-        if (i < MAX_TM_NUM && TMDefined[iLevel][i] == 1) return i;
-    return -2;
-}
-
-int16_t FirstTM() { return NextTM(-1); }
-
-bool LevelHasIS() { return NextIS(-1) >= 0; }
-
 namespace {
 
-enum class Step { IS, SL, TM, BOOL, CHOICE };
-
-// Where a step starts: a slot, or (group, item) for choices.
-struct Cursor {
-    Step step;
-    int16_t from;
-    int16_t group;
+// The kinds Tab visits, in the focus walk's order, and where `kind` stands
+// among them (-1: not one of them).
+struct TabKinds {
+    const ControlKind* kinds[MAX_TAB_KINDS];
+    int count = 0;
+    int IndexOf(const ControlKind* kind) const {
+        for (int i = 0; i < count; ++i)
+            if (kinds[i] == kind) return i;
+        return -1;
+    }
 };
 
-// A miss passes to the next step; a find resets the misses. The input-string
-// step alone may end a traversal: after more than FOCUS_MISS_LIMIT misses in
-// a row it gives up with no change.
-enum class Outcome { Found, Missed, GaveUp };
-
-Outcome Found(int16_t kind, int16_t arg, int16_t item) {
-    FocusTarget = {kind, arg, item};
-    iFocusMisses = 0;
-    return Outcome::Found;
+TabKinds KindsTabVisits() {
+    TabKinds t;
+    for (const ControlKind* k : KindsInOrder(Walk::Focus))
+        if (k->step != nullptr && t.count < MAX_TAB_KINDS) t.kinds[t.count++] = k;
+    return t;
 }
 
-Outcome Missed() {
-    ++iFocusMisses;
-    return Outcome::Missed;
-}
-
-Outcome ISStep(int16_t s) {
-    if (s >= 0) return Found(FOCUS_IS, 1, s);
-    if (iFocusMisses > FOCUS_MISS_LIMIT) {
-        iFocusMisses = 0;
-        return Outcome::GaveUp;
-    }
-    return Missed();
-}
-
-// The first button is skipped on levels with an input string: focusing the
-// field already shows it as the default.
-bool SkipsFirst(int16_t button) { return LevelHasIS() && button == FirstTM(); }
-
-void Traverse(Cursor c, bool forward) {
+// From the kind at `index`, starting after (before) `from`, step by step
+// round the kinds until one finds a place. A miss counts in iFocusMisses and
+// passes on to the next kind from its start; a find resets the misses. A kind
+// that may give up ends the traversal with no change once more than
+// FOCUS_MISS_LIMIT misses came in a row.
+void Traverse(const TabKinds& t, int index, FocusCursor from, bool forward) {
+    if (t.count == 0) return;
     for (;;) {
-        Outcome o = Outcome::Missed;
-        Cursor next = c;
-        switch (c.step) {
-            case Step::IS:
-                o = ISStep(forward ? NextIS(c.from) : PrevIS(c.from));
-                next = forward ? Cursor{Step::SL, 0, 0} : Cursor{Step::CHOICE, MAX_CHOICE_NUM, I16(MAX_CHOICE_GROUP - 1)};
-                break;
-            case Step::SL:
-                o = iSLDefined[iLevel] != 0 ? Found(FOCUS_SL, 0, 0) : Missed();
-                next = forward ? Cursor{Step::TM, -1, 0} : Cursor{Step::IS, MAX_IS_NUM, 0};
-                break;
-            case Step::TM: {
-                int16_t b = forward ? NextTM(c.from) : PrevTM(c.from);
-                if (b >= 0 && SkipsFirst(b)) b = forward ? NextTM(b) : -2;
-                o = b >= 0 ? Found(FOCUS_TM, 0, b) : Missed();
-                next = forward ? Cursor{Step::BOOL, -1, 0} : Cursor{Step::SL, 0, 0};
-                break;
-            }
-            case Step::BOOL: {
-                const int16_t s = forward ? NextBool(c.from) : PrevBool(c.from);
-                o = s >= 0 ? Found(FOCUS_BOOL, 0, s) : Missed();
-                next = forward ? Cursor{Step::CHOICE, -1, 0} : Cursor{Step::TM, MAX_TM_NUM, 0};
-                break;
-            }
-            case Step::CHOICE: {
-                const int16_t s = forward ? NextChoice(c.group, c.from) : PrevChoice(c.group, c.from);
-                o = s >= 0 ? Found(FOCUS_CHOICE, iFoundGroup, s) : Missed();
-                next = forward ? Cursor{Step::IS, -1, 0} : Cursor{Step::BOOL, MAX_BOOL_NUM, 0};
-                break;
-            }
-        }
-        if (o == Outcome::GaveUp) return;
-        if (o == Outcome::Found) {
+        const ControlKind* k = t.kinds[index];
+        FocusRec target;
+        if (k->step(forward, from, &target)) {
+            FocusTarget = target;
+            iFocusMisses = 0;
             SetFocus(FocusTarget.iKind, FocusTarget.iArg, FocusTarget.iItem);
             return;
         }
-        c = next;
+        if (k->mayGiveUp && iFocusMisses > FOCUS_MISS_LIMIT) {
+            iFocusMisses = 0;
+            return;
+        }
+        ++iFocusMisses;
+        index = forward ? (index + 1) % t.count : (index + t.count - 1) % t.count;
+        from = forward ? t.kinds[index]->first : t.kinds[index]->last;
     }
+}
+
+// One Tab (Shift-Tab) step from the current focus. With nothing focused both
+// start at the first kind going forward. A focused place continues within
+// its kind; a kind of one place hands on to its neighbour's start.
+void FocusStep(bool forward) {
+    const TabKinds t = KindsTabVisits();
+    if (t.count == 0) return;
+    const FocusRec* f = GetFocus();
+    const int at = f != nullptr ? t.IndexOf(KindOfFocus(f->iKind)) : -1;
+    if (at < 0) {
+        Traverse(t, 0, t.kinds[0]->first, true);
+        return;
+    }
+    const ControlKind* k = t.kinds[at];
+    if (!k->onePlace) {
+        Traverse(t, at, FocusCursor{f->iArg, f->iItem}, forward);
+        return;
+    }
+    const int next = forward ? (at + 1) % t.count : (at + t.count - 1) % t.count;
+    Traverse(t, next, forward ? t.kinds[next]->first : t.kinds[next]->last, forward);
 }
 
 }  // namespace
 
-void FocusForward() {
-    const FocusRec* f = GetFocus();
-    Cursor c{Step::IS, -1, 0};
-    if (f != nullptr) {
-        switch (f->iKind) {
-            case FOCUS_IS: c = {Step::IS, f->iItem, 0}; break;
-            case FOCUS_SL: c = {Step::TM, -1, 0}; break;
-            case FOCUS_TM: c = {Step::TM, f->iItem, 0}; break;
-            case FOCUS_BOOL: c = {Step::BOOL, f->iItem, 0}; break;
-            case FOCUS_CHOICE: c = {Step::CHOICE, f->iItem, f->iArg}; break;
-        }
-    }
-    Traverse(c, true);
-}
+void FocusForward() { FocusStep(true); }
 
-void FocusBackward() {
-    const FocusRec* f = GetFocus();
-    // Shift-Tab with nothing focused behaves like Tab.
-    if (f == nullptr) {
-        Traverse({Step::IS, -1, 0}, true);
-        return;
-    }
-    Cursor c{Step::IS, MAX_IS_NUM, 0};
-    switch (f->iKind) {
-        case FOCUS_IS: c = {Step::IS, f->iItem, 0}; break;
-        case FOCUS_SL: c = {Step::IS, MAX_IS_NUM, 0}; break;
-        case FOCUS_TM: c = {Step::TM, f->iItem, 0}; break;
-        case FOCUS_BOOL: c = {Step::BOOL, f->iItem, 0}; break;
-        case FOCUS_CHOICE: c = {Step::CHOICE, f->iItem, f->iArg}; break;
-    }
-    Traverse(c, false);
-}
+void FocusBackward() { FocusStep(false); }
 
 // ---- Keys -------------------------------------------------------------------------------------------
 
@@ -254,8 +190,8 @@ const NavKey* FindNavKey(uint16_t key) {
 
 }  // namespace
 
-// Enter and the cursor keys go to the focused kind's row; Esc always to the
-// top menu, which closes the level.
+// Enter and the cursor keys go to the focused kind's row; Esc to the kind
+// that takes it whatever has the focus (the top menu, which closes the level).
 int16_t NavKeys() {
     if (iIsMouse[0] != 0) return 0;
     const uint16_t key = static_cast<uint16_t>(iKeyCode[0]);
@@ -263,7 +199,11 @@ int16_t NavKeys() {
     const ControlKind* focused = f != nullptr ? KindOfFocus(f->iKind) : nullptr;
     if (key == KEY_ENTER || key == KEY_PAD_ENTER)
         return focused != nullptr && focused->enter != nullptr ? focused->enter() : 0;
-    if (key == KEY_ESCAPE) return TMEscape();
+    if (key == KEY_ESCAPE) {
+        for (const ControlKind& k : ControlKinds())
+            if (k.escape != nullptr) return k.escape();
+        return 0;
+    }
     const NavKey* nav = FindNavKey(key);
     if (nav == nullptr) return 0;
     return focused != nullptr && focused->move != nullptr ? focused->move(nav->move) : 0;

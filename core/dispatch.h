@@ -23,6 +23,8 @@
 // more than FOCUS_MISS_LIMIT, that is after two rounds over the five kinds.
 extern int16_t iFocusMisses;
 constexpr int16_t FOCUS_MISS_LIMIT = 5;
+// The most kinds of control that Tab may visit.
+constexpr int MAX_TAB_KINDS = 8;
 extern FocusRec FocusTarget;
 
 // Key words the focus and navigation keys act on.
@@ -49,14 +51,6 @@ void ClearFocus();
 
 void FocusForward();
 void FocusBackward();
-// Top-menu scans over the current level's 20 slots: the next (previous)
-// defined slot after (before) `slot`, -2 none.
-int16_t NextTM(int16_t slot);
-int16_t PrevTM(int16_t slot);
-// NextTM(-1): the current level's first button, -2 none.
-int16_t FirstTM();
-// The current level has an input string.
-bool LevelHasIS();
 
 // ---- Keys ---------------------------------------------------------------------------------------------
 
