@@ -1,7 +1,7 @@
-// Input strings and the caret.
+// Input strings.
 //
 // Sections: state; drawing; editing steps; keys; mouse; definition and
-// activity; dispatch; focus scans; caret.
+// activity; dispatch; focus scans.
 #include "controls/inputstring.h"
 
 #include <cstring>
@@ -30,14 +30,6 @@ int16_t iCurIS = 0;
 int16_t iISSelEnd = IS_NO_SELECTION;
 int16_t iISCursor = 0;
 
-int16_t iCaretX[MAX_LEVEL_NUM];
-int16_t iCaretY[MAX_LEVEL_NUM];
-int16_t iCaretA[MAX_LEVEL_NUM];
-int16_t iCaretB[MAX_LEVEL_NUM];
-int16_t iCaretDrawn[MAX_LEVEL_NUM];
-int16_t iCaretEnabled[MAX_LEVEL_NUM];
-int16_t iCaretDefined[MAX_LEVEL_NUM];
-uint32_t lCaretLastBlink = 0;
 
 namespace {
 
@@ -469,88 +461,3 @@ int16_t PrevIS(int16_t slot) {
 }
 
 bool LevelHasIS() { return NextIS(-1) >= 0; }
-
-// ---- Caret ----------------------------------------------------------------------------------------
-
-void ToggleCaret() {
-    const int16_t x = iCaretX[iLevel], y = iCaretY[iLevel];
-    const int16_t a = iCaretA[iLevel], b = iCaretB[iLevel];
-    const int16_t bottom = static_cast<int16_t>(y + iSystemFontHeight - 1);
-    MouseHide();
-    SetColor(CARET_COLOR);
-    SetRasterOp(RASTER_XOR);
-    if (a > 0 && b == 0) {
-        DrawLine(x, y, x, bottom);
-    } else if (a == 0 && b > 0) {
-        DrawLine(x, bottom, static_cast<int16_t>(x + 7), bottom);
-    } else if (a > 0 && b > 0) {
-        for (int16_t i = 0; i < 8; ++i)
-            DrawLine(static_cast<int16_t>(x + i), y, static_cast<int16_t>(x + i), bottom);
-    }
-    SetRasterOp(RASTER_REPLACE);
-    MouseShow();
-}
-
-void DefineCaret(int16_t x, int16_t y, int16_t a, int16_t b) {
-    iCaretDrawn[iLevel] = 0;
-    iCaretA[iLevel] = a;
-    iCaretB[iLevel] = b;
-    iCaretDefined[iLevel] = 1;
-    MoveCaret(x, y);
-}
-
-void MoveCaret(int16_t x, int16_t y) {
-    CaretOff();
-    iCaretX[iLevel] = x;
-    iCaretY[iLevel] = y;
-    CaretOn();
-}
-
-void CaretOn() {
-    // A caret that was never defined has no place to be drawn at.
-    if (!iCaretDefined[iLevel]) return;
-    iCaretEnabled[iLevel] = 1;
-    if (!iCaretDrawn[iLevel]) {
-        ToggleCaret();
-        iCaretDrawn[iLevel] = 1;
-    }
-}
-
-void CaretOff() {
-    iCaretEnabled[iLevel] = -1;
-    if (iCaretDrawn[iLevel]) {
-        ToggleCaret();
-        iCaretDrawn[iLevel] = 0;
-    }
-}
-
-void UndefineCaret() {
-    CaretOff();
-    iCaretDrawn[iLevel] = 0;
-    iCaretDefined[iLevel] = 0;
-}
-
-void BlinkCaret() {
-    if (iCaretDefined[iLevel] != 1 || iCaretEnabled[iLevel] != 1) return;
-    const uint32_t now = iTicks;
-    // Unsigned: a count that wrapped at midnight gives a huge difference and
-    // an immediate change.
-    const uint32_t elapsed = now - lCaretLastBlink;
-    if (iCaretDrawn[iLevel]) {
-        if (elapsed > CARET_ON_TICKS) {
-            ToggleCaret();
-            iCaretDrawn[iLevel] = 0;
-            lCaretLastBlink = now;
-        }
-    } else if (elapsed > CARET_OFF_TICKS) {
-        ToggleCaret();
-        iCaretDrawn[iLevel] = 1;
-        lCaretLastBlink = now;
-    }
-}
-
-void ResetCaretLevel() {
-    iCaretEnabled[iLevel] = -1;
-    iCaretDrawn[iLevel] = 0;
-    iCaretDefined[iLevel] = 0;
-}

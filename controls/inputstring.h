@@ -1,4 +1,4 @@
-// Input strings and the caret.
+// Input strings.
 //
 // An input string is a one-line text field: a white field in a sunken frame
 // showing a window of iISViewLen characters onto a text of at most
@@ -8,15 +8,15 @@
 // position and geometry belong to whichever level defined the slot last);
 // only the activity state is kept per level.
 //
-// The caret is a small service of its own, one per level; input strings are
-// its only user. The main loop's poll (EventPending) calls BlinkCaret.
+// The caret that marks the insertion point is a service of its own
+// (controls/caret.h); input strings are its only user.
 //
-// Sections: limits; slot state; caret state; input strings; internal steps;
-// caret.
+// Sections: limits; slot state; input strings; internal steps.
 #pragma once
 
 #include <cstdint>
 
+#include "controls/caret.h"
 #include "controls/topmenu.h"
 #include "core/frames.h"
 
@@ -34,18 +34,11 @@ constexpr int16_t IS_IDLE = -1;       // defined, not receiving keys
 constexpr int16_t IS_ACTIVE = 1;      // the field that receives the keys
 constexpr int16_t IS_NO_SELECTION = -2;
 
-// The caret is visible while more than CARET_ON_TICKS have not yet passed,
-// hidden for more than CARET_OFF_TICKS: 26 ticks on, 3 off.
-constexpr uint32_t CARET_ON_TICKS = 25;
-constexpr uint32_t CARET_OFF_TICKS = 2;
-
-// Colours: field and text black on white, the selection white on light grey,
-// the caret dark grey drawn with exclusive-or (grey over the white field).
+// Colours: field and text black on white, the selection white on light grey.
 constexpr uint8_t IS_PAPER = 15;
 constexpr uint8_t IS_INK = 0;
 constexpr uint8_t IS_SEL_PAPER = 7;
 constexpr uint8_t IS_SEL_INK = 15;
-constexpr uint8_t CARET_COLOR = 8;
 
 // ---- Slot state ---------------------------------------------------------------
 
@@ -61,17 +54,6 @@ extern int16_t iISState[MAX_LEVEL_NUM][MAX_IS_NUM];
 extern int16_t iCurIS;     // the slot the operations act on
 extern int16_t iISSelEnd;  // the moving end of the selection (a column), -2 none
 extern int16_t iISCursor;  // 1 while the pointer shows the input-string shape
-
-// ---- Caret state (per level) -------------------------------------------------------
-
-extern int16_t iCaretX[MAX_LEVEL_NUM];
-extern int16_t iCaretY[MAX_LEVEL_NUM];
-extern int16_t iCaretA[MAX_LEVEL_NUM];        // shape: A > 0, B = 0 a vertical bar
-extern int16_t iCaretB[MAX_LEVEL_NUM];
-extern int16_t iCaretDrawn[MAX_LEVEL_NUM];    // 1 while visible on the screen
-extern int16_t iCaretEnabled[MAX_LEVEL_NUM];  // 1 while it may blink, -1 otherwise
-extern int16_t iCaretDefined[MAX_LEVEL_NUM];
-extern uint32_t lCaretLastBlink;              // one time stamp for all levels
 
 // ---- Input strings ------------------------------------------------------------------
 
@@ -112,14 +94,3 @@ void ISEnd();
 int16_t ISKey(uint16_t key);
 int16_t ISColumnAt();
 void ISMouseSelect();
-
-// ---- Caret (of the current level) ------------------------------------------------------
-
-void DefineCaret(int16_t x, int16_t y, int16_t a, int16_t b);
-void MoveCaret(int16_t x, int16_t y);
-void CaretOn();
-void CaretOff();
-void UndefineCaret();
-void ToggleCaret();
-void BlinkCaret();
-void ResetCaretLevel();  // enabled = -1, not drawn, not defined

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "controls/inputstring.h"
+#include "controls/caret.h"
 #include "gfx/display.h"
 #include "input/hooks.h"
 #include "machine/machine.h"
