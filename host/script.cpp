@@ -55,18 +55,16 @@ using machine::codepage::BAD_UTF8;
 using machine::codepage::DecodeUtf8;
 
 // The key word that types this character: ASCII through the US table,
-// Cyrillic letters in code page 866 with the scan code of their key on the
-// Russian layout. 0 when the character has no key.
+// Cyrillic letters in code page 866 (the machine's own table) with the scan
+// code of their key on the Russian layout. 0 when the character has no key.
 uint16_t CharacterKeyWord(uint32_t cp) {
     if (cp < 0x80) return AsciiKeyWord(static_cast<unsigned char>(cp));
-    int small = -1;   // index of the small letter а..я, 32 = ё
-    uint8_t code = 0;
-    if (cp >= 0x0410 && cp <= 0x042F) { small = cp - 0x0410; code = 0x80 + small; }
-    else if (cp >= 0x0430 && cp <= 0x043F) { small = cp - 0x0430; code = 0xA0 + small; }
-    else if (cp >= 0x0440 && cp <= 0x044F) { small = cp - 0x0430; code = 0xE0 + (small - 16); }
-    else if (cp == 0x0401) { small = 32; code = 0xF0; }
-    else if (cp == 0x0451) { small = 32; code = 0xF1; }
-    if (small < 0) return 0;
+    int small = -1;  // index of the small letter а..я, 32 = ё
+    if (cp >= 0x0410 && cp <= 0x042F) small = static_cast<int>(cp - 0x0410);
+    else if (cp >= 0x0430 && cp <= 0x044F) small = static_cast<int>(cp - 0x0430);
+    else if (cp == 0x0401 || cp == 0x0451) small = 32;
+    const int code = machine::codepage::FromUnicode(cp);
+    if (small < 0 || code < 0) return 0;
     const uint16_t us = AsciiKeyWord(static_cast<unsigned char>(RUSSIAN_KEYS[small]));
     return static_cast<uint16_t>((us & 0xFF00) | code);
 }

@@ -65,6 +65,7 @@ TEST(ScriptHost, CommandsBecomeSteps) {
         {"type Hi there", "K2348 K1769 K3920 K1474 K2368 K1265 K1372 K1265"},
         {"type Файл", "K1E94 K21A0 K10A9 K25AB"},
         {"type ёЁ", "K29F1 K29F0"},
+        {"type щЯ", "K18E9 K2C9F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
