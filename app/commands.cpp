@@ -8,7 +8,7 @@
 #include "app/canvas.h"
 #include "app/document.h"
 #include "app/newdialog.h"
-#include "controls/filebox.h"
+#include "files/filebox.h"
 #include "controls/inputstring.h"
 #include "controls/msgbox.h"
 #include "controls/topmenu.h"

@@ -18,7 +18,7 @@
 
 #include "app/commands.h"
 #include "controls/critbox.h"
-#include "controls/filebox.h"
+#include "files/filebox.h"
 #include "controls/inputstring.h"
 #include "controls/topmenu.h"
 #include "core/dispatch.h"

@@ -1,5 +1,5 @@
 // The file-name boxes.
-#include "controls/filebox.h"
+#include "files/filebox.h"
 
 #include <cstdio>
 #include <cstring>
