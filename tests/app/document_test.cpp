@@ -35,11 +35,11 @@ protected:
         return {FileName, iIconByteWidth, iIconPixelHeight, lFileLength,
                 std::string(reinterpret_cast<const char*>(FileBuff), FILE_BUFF_SIZE)};
     }
-    // No scratch or set-aside file left anywhere in the drive.
+    // No hidden file of an unfinished write left anywhere in the drive.
     void ExpectNoLeftovers() {
         for (const auto& e : std::filesystem::recursive_directory_iterator(c_.path())) {
             const std::string name = e.path().filename().string();
-            EXPECT_EQ(name.find('$'), std::string::npos) << "left behind: " << e.path();
+            EXPECT_FALSE(name.starts_with(".pixwright-save-")) << "left behind: " << e.path();
         }
     }
     // A loaded 2 x 3 document with set pixels, named old.ico.
@@ -173,7 +173,6 @@ TEST_P(DocumentTest, ASaveReplacesTheWholeFileAndAFailedOneKeepsTheOldByteForByt
         {"a directory of that name", "dir.ico", 0},
         {"a short write", "full.ico", 2},
         {"a short write of a new file", "new.ico", 3},
-        {"the save's own scratch name", "pixwsave.$$$", 0},
     };
     ::signal(SIGXFSZ, SIG_IGN);
     for (const Case& c : cases) {

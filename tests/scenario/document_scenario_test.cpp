@@ -45,11 +45,12 @@ protected:
     bool PanelName(const Picture& p, const std::string& name) const {
         return ShowsText(p, at.fh, Places::PANEL_TEXT_X, at.NameY(), name, 0, 15);
     }
-    // Names in the drive with a '$' in them: what a save leaves behind.
+    // Hidden files of unfinished writes in the drive: what a save must not
+    // leave behind.
     std::vector<std::string> Leftovers() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::recursive_directory_iterator(run.Dir()))
-            if (e.path().filename().string().find('$') != std::string::npos) out.push_back(e.path().string());
+            if (e.path().filename().string().starts_with(".pixwright-save-")) out.push_back(e.path().string());
         return out;
     }
 };
