@@ -127,8 +127,11 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
         dup2(out, 1);
         dup2(err, 2);
         alarm(static_cast<unsigned>(time_limit_s));  // survives exec: a hung run is killed
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        execve(program.c_str(), argv, envp.data());
+        std::vector<char*> argv;
+        for (const std::string& a : wrapper_) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(const_cast<char*>(program.c_str()));
+        argv.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
         _exit(126);
     }
     int status = 0;
