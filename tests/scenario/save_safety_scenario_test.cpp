@@ -222,6 +222,122 @@ TEST_P(SaveSafetyScenario, AKilledSaveLeavesTheOldOrTheNewDocumentWhole) {
     std::printf("%s: %d of %zu kill points passed\n", GetParam().adapter, passed, points.size());
 }
 
+// What a file was besides its bytes stays through a save: a private file
+// stays private, a user's files of any name stay, a link is followed and
+// stays a link, and a link leading outside the drives is never written
+// through (the save fails and the link and its target stay as they were).
+TEST_P(SaveSafetyScenario, ASaveKeepsBitsLinksAndTheUsersOtherFiles) {
+    const std::string house = scenario::Sample("house.ico"), smile = scenario::Sample("smile.ico");
+    run.WriteFile("private.ico", house);
+    std::filesystem::permissions(run.Dir() + "/private.ico", std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write);
+    run.WriteFile("PIXWSAVE.$$$", "the user's own");
+    run.WriteFile("PIXWOLD.$$$", "the user's too");
+    run.WriteFile("icons/real.ico", smile);
+    std::filesystem::create_symlink("icons/real.ico", run.Dir() + "/link.ico");
+    const std::string outside = run.Root() + "/outside.ico";
+    std::ofstream(outside, std::ios::binary) << house;
+    std::filesystem::create_symlink(outside, run.Dir() + "/out.ico");
+    const Document h = Document::Of(house), s = Document::Of(smile);
+
+    // The link outside: loaded under another name, then saved as "out".
+    const RunResult r = run.Run(LoadToggleSave("private.ico", h) + LoadToggleSave("link.ico", s) + at.SaveAs() +
+                                scenario::Places::Keys("Backspace", 8) + scenario::Places::Type("out") +
+                                at.SaveOk() + "shot refused.png\nkey Enter\n" + at.SaveCancel());
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(run.ReadFile("private.ico"), Toggled(h).File());
+    EXPECT_EQ(std::filesystem::status(run.Dir() + "/private.ico").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(run.ReadFile("PIXWSAVE.$$$"), "the user's own");
+    EXPECT_EQ(run.ReadFile("PIXWOLD.$$$"), "the user's too");
+    EXPECT_TRUE(std::filesystem::is_symlink(run.Dir() + "/link.ico"));
+    EXPECT_EQ(run.ReadFile("icons/real.ico"), Toggled(s).File());
+    EXPECT_TRUE(std::filesystem::is_symlink(run.Dir() + "/out.ico"));
+    EXPECT_EQ(std::filesystem::read_symlink(run.Dir() + "/out.ico"), outside);
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), house);
+    EXPECT_TRUE(at.BoxShows(run.Shot("refused.png"), {"        Save File Error"}));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(run.Dir()))
+        if (e.path().extension() != ".png") names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"PIXWOLD.$$$", "PIXWSAVE.$$$", "icons", "link.ico", "out.ico",
+                                               "private.ico"}));
+}
+
+// Where no hidden file can be made beside the file (a folder the user may
+// not write) or the file has a second name, the save writes in place, as
+// DOS does, and cuts the file at the document's end. The folder's case is
+// run as a user who is not root (root writes any folder): nobody.
+TEST_P(SaveSafetyScenario, AFileInAReadOnlyFolderOrWithTwoNamesIsSavedInPlace) {
+    const std::string house = scenario::Sample("house.ico"), smile = scenario::Sample("smile.ico");
+    const Document h = Document::Of(house), s = Document::Of(smile);
+    const std::string note(40, 'x');  // bytes after the rows travel with the document
+    run.WriteFile("locked/doc.ico", house + note);
+    run.WriteFile("one.ico", smile);
+    std::filesystem::create_hard_link(run.Dir() + "/one.ico", run.Dir() + "/two.ico");
+    const auto ino = [&](const std::string& name) {
+        struct stat info {};
+        stat((run.Dir() + "/" + name).c_str(), &info);
+        return info.st_ino;
+    };
+    const ino_t doc_ino = ino("locked/doc.ico"), one_ino = ino("one.ico");
+    std::string script = LoadToggleSave("one.ico", s);
+    if (geteuid() == 0) {
+        // The run's folders are the test's (root's) own: nobody may enter
+        // them, write the document and the file of two names, not the
+        // locked folder.
+        using std::filesystem::perms;
+        std::filesystem::permissions(run.Root(), perms::owner_all | perms::group_read | perms::group_exec |
+                                                     perms::others_read | perms::others_exec);
+        std::filesystem::permissions(run.Dir(), perms::all);
+        std::filesystem::permissions(run.Dir() + "/locked", perms::owner_all | perms::group_read |
+                                                                perms::group_exec | perms::others_read |
+                                                                perms::others_exec);
+        for (const char* f : {"locked/doc.ico", "one.ico"})
+            std::filesystem::permissions(run.Dir() + "/" + f, perms::all & ~(perms::owner_exec | perms::group_exec | perms::others_exec));
+        if (access(PW_BINARY_DIR, R_OK | X_OK) != 0) GTEST_SKIP() << "the build folder cannot be read";
+        run.SetWrapper({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+        script += LoadToggleSave("locked\\doc.ico", h);
+    } else {
+        // Already a user who is not root: the folder is simply made read-only.
+        std::filesystem::permissions(run.Dir() + "/locked", std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::remove);
+        script += LoadToggleSave("locked\\doc.ico", h);
+    }
+    const RunResult r = run.Run(script);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(run.ReadFile("locked/doc.ico"), Toggled(h).File() + note);
+    EXPECT_EQ(ino("locked/doc.ico"), doc_ino);
+    EXPECT_EQ(run.ReadFile("one.ico"), Toggled(s).File());
+    EXPECT_EQ(run.ReadFile("two.ico"), Toggled(s).File());
+    EXPECT_EQ(ino("one.ico"), one_ino);
+    EXPECT_EQ(ino("two.ico"), one_ino);
+    EXPECT_EQ(Temps(), 0);
+}
+
+// A write that comes short (a lowered file-size limit stands for a full
+// disk) leaves the old file byte for byte.
+TEST_P(SaveSafetyScenario, AShortWriteLeavesTheOldFileByteForByte) {
+    const std::string big = scenario::Sample("house.ico");
+    run.WriteFile("big.ico", big);
+    run.WriteFile("other.txt", "other");
+    const Document d = Document::Of(big);
+    const std::map<std::string, std::string> before = Files();
+    ::signal(SIGXFSZ, SIG_IGN);  // kept through the program's start: the write comes short instead
+    run.SetWrapper({"/usr/bin/prlimit", "--fsize=" + std::to_string(big.size() / 2), "--"});
+    // No screenshot: it could not be written either.
+    const RunResult r = run.Run(LoadToggleSave("big.ico", d) + "key Enter\n" + at.SaveCancel());
+    ::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(Files(), before);
+    EXPECT_EQ(Temps(), 0);
+    // The same run without the limit saves: the script did reach the save.
+    run.SetWrapper({});
+    ASSERT_EQ(run.Run(LoadToggleSave("big.ico", d) + "key Enter\n" + at.SaveCancel()).exit_code, 0);
+    EXPECT_EQ(run.ReadFile("big.ico"), Toggled(d).File());
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, SaveSafetyScenario, testing::ValuesIn(scenario::SCREENS), scenario::ScreenName);
 
 }  // namespace
