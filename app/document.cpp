@@ -186,8 +186,11 @@ int16_t CreateNewIcon(uint8_t width, uint8_t height) {
     return 1;
 }
 
+// Only the rows are emptied: bytes after them travel with the document
+// unchanged, as they do through drawing and saving.
 void ClearIcon() {
     if (lFileLength <= 2) return;
-    const int32_t rows = lFileLength - 2 < FILE_BUFF_SIZE - 2 ? lFileLength - 2 : FILE_BUFF_SIZE - 2;
-    std::memset(IconBits, 0, static_cast<size_t>(rows));
+    const int32_t rows = static_cast<int32_t>(iIconByteWidth) * iIconPixelHeight;
+    const int32_t room = (lFileLength < FILE_BUFF_SIZE ? lFileLength : FILE_BUFF_SIZE) - 2;
+    std::memset(IconBits, 0, static_cast<size_t>(rows < room ? rows : room));
 }

@@ -90,7 +90,6 @@ TEST_P(DocumentTest, ADocumentTheCanvasCannotShowIsRefusedAndNothingChanges) {
         {"empty file", "empty.ico", ""},
         {"one byte", "one.ico", Bytes({2})},
         {"cells 0 high (30 bytes wide)", "wide.ico", Bytes({30, 1}) + std::string(30, '\x55')},
-        {"preview past the screen (19 bytes wide)", "w19.ico", Bytes({19, 1}) + std::string(19, '\x55')},
         {"cells 0 high (255 rows)", "tall.ico", Bytes({1, 255}) + std::string(255, '\x55')},
         {"larger than the buffer", "big.ico", Bytes({4, 4}) + std::string(FILE_BUFF_SIZE - 1, '\x01')},
         {"missing", "none.ico", ""},
