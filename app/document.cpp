@@ -45,13 +45,12 @@ void CopyCut(char* destination, const char* source, size_t length, size_t size) 
     destination[length] = 0;
 }
 
-// The selector's split, cut to what DOS keeps of each part.
+// The DOS split that every box uses for a typed name (SplitTypedPath).
 NameParts SplitName(const char* text) {
     NameParts p;
-    while (*text == ' ') ++text;
     p.wildcards = std::strpbrk(text, "*?") != nullptr;
     PathParts whole;
-    SplitPath(text, &whole);
+    SplitTypedPath(text, &whole);
     CopyCut(p.drive, whole.drive, std::strlen(whole.drive), sizeof p.drive);
     CopyCut(p.dir, whole.dir, std::strlen(whole.dir), sizeof p.dir);
     // "." and ".." name directories, not files.

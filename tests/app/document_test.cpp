@@ -287,6 +287,11 @@ TEST_P(DocumentTest, SaveChecksInTheirOrder) {
         {"reserved name", true, "con", "     This  reserved  DOS  name \t\tis not allowed.", 0, nullptr},
         {"into a directory", true, "icons\\bell", nullptr, 1, "icons/bell.ico"},
         {"own extension", true, "c:\\pic.xyz", nullptr, 1, "pic.xyz"},
+        // A message names the directory whole while it fits its box.
+        {"a deep missing directory", true, "abcdefgh\\abcdefgh\\abcdefgh\\abcdefgh\\bell",
+         "Directory abcdefgh\\abcdefgh\\abcdefgh\\abcdefgh not found", 0, nullptr},
+        {"leading blanks and a name past 8.3, cut as DOS does", true, "  icons\\bellringer.icox", nullptr, 1,
+         "icons/bellring.ico"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
