@@ -447,10 +447,12 @@ Result Write(uint16_t handle, const void* buffer, uint16_t count) {
     if (!h) return Fail(ERROR_INVALID_HANDLE);
     if (h->access == ACCESS_READ) return Fail(ERROR_ACCESS_DENIED);
     if (h->kind == HandleKind::Null) return Ok(count);
-    // A file handle's first change moves it onto its hidden copy.
-    if (h->kind == HandleKind::File && !h->write.path.empty() && !h->write.begun &&
-        !internal::BeginChange(&h->write, &h->fd, false))
-        return Fail(ERROR_WRITE_FAULT);
+    // A file handle's first change moves it onto its hidden copy. When that
+    // could not be made, nothing may reach the file itself instead.
+    if (h->kind == HandleKind::File && !h->write.path.empty()) {
+        if (!h->write.begun && !internal::BeginChange(&h->write, &h->fd, false)) return Fail(ERROR_WRITE_FAULT);
+        if (h->write.failed && !h->write.in_place && h->write.temp.empty()) return Fail(ERROR_WRITE_FAULT);
+    }
     if (count == 0) {
         // Writing nothing cuts the file at the current position, as on DOS.
         if (h->kind == HandleKind::File) {

@@ -209,7 +209,7 @@ bool FinishChange(WriteTarget* t, int fd) {
     if (close(fd) != 0) ok = false;
     if (ok && rename(t->temp.c_str(), t->path.c_str()) != 0) ok = false;
     if (!ok) {
-        unlink(t->temp.c_str());
+        if (!t->temp.empty()) unlink(t->temp.c_str());
         t->temp.clear();
         return false;
     }

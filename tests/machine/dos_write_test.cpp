@@ -227,6 +227,25 @@ TEST_F(DosWriteTest, AShortWriteKeepsTheOldFileByteForByte) {
         }
         EXPECT_EQ(Temps(), 0);
     }
+    // A file larger than the limit cannot even be copied: the first write
+    // fails, and no later write reaches the file itself.
+    c_.Put("big.ico", old + old);
+    const uint16_t h = dos::Open("big.ico", dos::ACCESS_READ_WRITE).ax;
+    rlimit kept{};
+    getrlimit(RLIMIT_FSIZE, &kept);
+    rlimit small = kept;
+    small.rlim_cur = 60;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool first = Write(h, "new"), second = Write(h, "new");
+    const bool cut = !dos::Write(h, "", 0).carry;
+    const dos::Result closed = dos::Close(h);
+    setrlimit(RLIMIT_FSIZE, &kept);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(cut);
+    EXPECT_TRUE(closed.carry);
+    EXPECT_EQ(c_.Get("big.ico"), old + old);
+    EXPECT_EQ(Temps(), 0);
     ::signal(SIGXFSZ, SIG_DFL);
 }
 
