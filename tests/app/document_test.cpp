@@ -198,6 +198,10 @@ TEST_P(DocumentTest, ASaveReplacesTheWholeFileAndAFailedOneKeepsTheOldByteForByt
     ::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(c_.Get("ro.ico"), old);
     EXPECT_EQ(c_.Get("full.ico"), old);
+    // The save has no names of its own: any name of the user's is saved.
+    NameField("pixwsave.$$$");
+    EXPECT_EQ(SaveIcon(), 1);
+    EXPECT_EQ(c_.Get("pixwsave.$$$"), Document());
     EXPECT_FALSE(c_.Exists("new.ico"));
     EXPECT_TRUE(std::filesystem::is_directory(c_.Host("dir.ico")));
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -176,6 +177,11 @@ TEST_P(SaveSafetyScenario, AKilledSaveLeavesTheOldOrTheNewDocumentWhole) {
     };
     const std::string target = run.Dir() + "/house.ico";
     const std::string script = LoadToggleSave("house.ico", old_doc);
+    // The checked build's leak check stops the program's threads with
+    // ptrace, which a traced program does not allow: it is left out here.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    run.SetEnv("ASAN_OPTIONS", std::string(sanitizer != nullptr && *sanitizer != 0 ? std::string(sanitizer) + ":" : "") +
+                                   "detect_leaks=0");
 
     fresh();
     run.SetWrapper({STRACE, "-f", "-qq", "-o", run.Root() + "/trace.txt", "-e",
