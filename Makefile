@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 APT_PACKAGES = cmake g++ make libpng-dev libgtest-dev libgmock-dev libbenchmark-dev \
                libsdl2-dev console-cyrillic xvfb xdotool x11-apps imagemagick \
-               clang-14 libclang-rt-14-dev python3
+               clang-14 libclang-rt-14-dev python3 strace
 # What the program is built from: `make run` builds again only when one of
 # these is newer than its last build (a deleted file changes its folder).
 PROGRAM_SOURCES = CMakeLists.txt cmake app controls core files gfx host input machine resources tools

@@ -33,6 +33,7 @@ Rect CanvasRect = {0, 0, 0, 0};
 namespace {
 
 constexpr int16_t PANEL_X1 = 470, PANEL_X2 = 620;  // the info panel, 3h .. 11h down
+constexpr int16_t PANEL_FRAME = 2;                 // the raised frame's lines outside the panel
 constexpr int16_t PANEL_TEXT_X = 482;
 constexpr int16_t PREVIEW_X = 494;                 // the icon at real size
 constexpr int16_t ERASE_X1 = 47, ERASE_X2 = 453;   // the canvas area the desktop covers again
@@ -47,9 +48,43 @@ int16_t PreviewY() {
     return I16(3 * h + h / 4 + 2 * (h + 3));
 }
 
+int16_t PanelBottom() { return I16(11 * iSystemFontHeight); }
+
+// The part of the preview that is shown: a wide document's is cut at the
+// screen's right edge, a tall one's at the panel's bottom.
+int16_t PreviewShownWidth() {
+    const int16_t room = I16(SCREEN_WIDTH - PREVIEW_X);
+    return PixelWidth() < room ? PixelWidth() : room;
+}
+int16_t PreviewShownRows() {
+    const int16_t room = I16(PanelBottom() - PreviewY());
+    return iIconPixelHeight < room ? iIconPixelHeight : room;
+}
+
 void DrawPreview() {
     SetTextColors(0, 15);
-    DrawMonoImage(IconBits, PREVIEW_X, PreviewY(), PixelWidth(), iIconPixelHeight);
+    const int16_t w = PreviewShownWidth(), rows = PreviewShownRows();
+    if (w == PixelWidth()) {
+        DrawMonoImage(IconBits, PREVIEW_X, PreviewY(), w, rows);
+        return;
+    }
+    // Cut rows are drawn one by one: an image's rows are as wide as it is.
+    for (int16_t y = 0; y < rows; ++y)
+        DrawMonoImage(IconBits + y * iIconByteWidth, PREVIEW_X, I16(PreviewY() + y), w, 1);
+}
+
+// The preview's frame: a side the cut took away is not drawn, so that what
+// is cut shows as open.
+void DrawPreviewFrame() {
+    const int16_t x1 = PREVIEW_X - 1, y1 = I16(PreviewY() - 1);
+    const int16_t x2 = I16(PREVIEW_X + PreviewShownWidth()), y2 = I16(PreviewY() + PreviewShownRows());
+    const bool right = PreviewShownWidth() == PixelWidth(), bottom = PreviewShownRows() == iIconPixelHeight;
+    const int16_t x_end = right ? x2 : I16(SCREEN_WIDTH - 1), y_end = bottom ? y2 : I16(y2 - 1);
+    SetColor(0);
+    DrawLine(x1, y1, x_end, y1);
+    DrawLine(x1, y1, x1, y_end);
+    if (right) DrawLine(x2, y1, x2, y_end);
+    if (bottom) DrawLine(x1, y2, x_end, y2);
 }
 
 }  // namespace
@@ -64,8 +99,9 @@ int16_t CellWidthFor(uint8_t width, uint8_t height) {
 }
 
 int16_t CanvasCanShow(uint8_t width, uint8_t height) {
-    if (CellWidthFor(width, height) * 3 / 4 == 0) return 0;
-    return PREVIEW_X + 8 * width <= SCREEN_WIDTH - 1 ? 1 : 0;
+    // The preview is cut at the screen's edge and the panel's bottom, so
+    // only the cells limit what can be shown.
+    return CellWidthFor(width, height) * 3 / 4 == 0 ? 0 : 1;
 }
 
 void ComputeCellSize() {
@@ -112,9 +148,13 @@ void DrawCanvas() {
 
 void DrawInfoPanel() {
     const int16_t h = iSystemFontHeight;
+    // A wider document's size and preview passed the panel on the right:
+    // the desktop again there, up to the screen's edge.
+    FillDesktop(I16(PANEL_X2 + PANEL_FRAME + 1), I16(Top() - PANEL_FRAME), I16(SCREEN_WIDTH - 1),
+                I16(PanelBottom() + PANEL_FRAME));
     SetColor(15);
-    FillBar(PANEL_X1, Top(), PANEL_X2, I16(11 * h));
-    DrawRaisedFrame(PANEL_X1, Top(), PANEL_X2, I16(11 * h));
+    FillBar(PANEL_X1, Top(), PANEL_X2, PanelBottom());
+    DrawRaisedFrame(PANEL_X1, Top(), PANEL_X2, PanelBottom());
 
     // The name is shown in capitals and kept in lower case from then on, in
     // code page 866 like every name, so that a Cyrillic name is not shown
@@ -130,9 +170,7 @@ void DrawInfoPanel() {
     std::snprintf(size, sizeof size, "%dx%d", PixelWidth(), static_cast<int>(iIconPixelHeight));
     DrawText(size, I16(PANEL_TEXT_X + 8 * SIZE_LABEL_COLUMNS), size_y);
 
-    const int16_t y0 = PreviewY();
-    SetColor(0);
-    DrawFrame(PREVIEW_X - 1, I16(y0 - 1), I16(PREVIEW_X + PixelWidth()), I16(y0 + iIconPixelHeight));
+    DrawPreviewFrame();
     DrawPreview();
 }
 

@@ -3,8 +3,6 @@
 // Sections: names; load; save; new and clear.
 #include "app/document.h"
 
-#include <strings.h>
-
 #include <cstring>
 
 #include "app/canvas.h"
@@ -25,11 +23,6 @@ constexpr char RESERVED_NAME[] = "     This  reserved  DOS  name \t\tis not allo
 constexpr char BAD_SIZE[] = "   Please,define icon size correct";
 constexpr char EXISTS_QUESTION[] = "File %s already exit. Create?";
 constexpr char DEFAULT_EXTENSION[] = ".ico";
-
-// The file a save writes first, and the name the old file has while the new
-// one takes its place; both in the target's directory.
-constexpr char SCRATCH_NAME[] = "PIXWSAVE.$$$";
-constexpr char ASIDE_NAME[] = "PIXWOLD.$$$";
 
 constexpr int MAX_DRIVE = 3, MAX_DIR = 66, MAX_NAME = 9, MAX_EXT = 5;  // with their zeros
 constexpr int DOC_PATH_SIZE = MAX_DRIVE + MAX_DIR + MAX_NAME + MAX_EXT;
@@ -52,13 +45,12 @@ void CopyCut(char* destination, const char* source, size_t length, size_t size) 
     destination[length] = 0;
 }
 
-// The selector's split, cut to what DOS keeps of each part.
+// The DOS split that every box uses for a typed name (SplitTypedPath).
 NameParts SplitName(const char* text) {
     NameParts p;
-    while (*text == ' ') ++text;
     p.wildcards = std::strpbrk(text, "*?") != nullptr;
     PathParts whole;
-    SplitPath(text, &whole);
+    SplitTypedPath(text, &whole);
     CopyCut(p.drive, whole.drive, std::strlen(whole.drive), sizeof p.drive);
     CopyCut(p.dir, whole.dir, std::strlen(whole.dir), sizeof p.dir);
     // "." and ".." name directories, not files.
@@ -133,51 +125,18 @@ int16_t LoadIcon(const char* path) {
 
 namespace {
 
-// Writes `count` bytes as the whole of the file `path`, in `dir` (drive and
-// directory, possibly empty). The bytes go to a scratch file first; only when
-// all of them were written does it take the target's place, the old file
-// being renamed aside until then, so that at every step either the old or the
-// new file is there. On failure no scratch file is left and the old file is
-// as it was: 1, or 0.
-int16_t ReplaceFile(const char* path, const char* dir, const void* bytes, uint16_t count) {
-    char scratch[DOC_PATH_SIZE], aside[DOC_PATH_SIZE];
-    std::strcpy(scratch, dir);
-    std::strcat(scratch, SCRATCH_NAME);
-    std::strcpy(aside, dir);
-    std::strcat(aside, ASIDE_NAME);
-
-    // A target that is itself one of the two helper names cannot be
-    // replaced through them.
-    const char* name = path;
-    for (const char* c = path; *c; ++c)
-        if (*c == '\\' || *c == '/' || *c == ':') name = c + 1;
-    if (strcasecmp(name, SCRATCH_NAME) == 0 || strcasecmp(name, ASIDE_NAME) == 0) return 0;
-
-    DosFindRecord record;
-    const bool exists = DosFindFirst(path, SEARCH_FILES, &record) != 0;
-    if (exists && (record.attribute & ATTR_READ_ONLY)) return 0;
-
-    const int16_t handle = DosCreate(scratch);
+// WriteFileData's open, write and close, with the file cut at the count
+// written (a write of no bytes cuts at the position), so that a shorter
+// document leaves no tail of a longer file behind. The stand-in DOS changes
+// the file on the disk at once and whole at the close, and keeps the old one
+// byte for byte when any step fails: 1, or 0.
+int16_t WriteDocument(const char* path, const void* bytes, uint16_t count) {
+    int16_t handle = DosOpen(path);
+    if (handle < 0) handle = DosCreate(path);
     if (handle < 0) return 0;
-    const bool written = DosWrite(handle, bytes, count) == count;
-    if (DosClose(handle) != 0 || !written) {
-        DosDelete(scratch);
-        return 0;
-    }
-    if (exists) {
-        DosDelete(aside);  // left over from a save that was cut short
-        if (!DosRename(path, aside)) {
-            DosDelete(scratch);
-            return 0;
-        }
-    }
-    if (!DosRename(scratch, path)) {
-        if (exists) DosRename(aside, path);
-        DosDelete(scratch);
-        return 0;
-    }
-    if (exists) DosDelete(aside);
-    return 1;
+    const bool written = DosWrite(handle, bytes, count) == count && DosWrite(handle, bytes, 0) == 0;
+    const bool closed = DosClose(handle) == 0;
+    return written && closed ? 1 : 0;
 }
 
 }  // namespace
@@ -194,7 +153,9 @@ int16_t SaveIcon() {
     if (!ValidatePath(dir)) return 0;
     if (IsReservedName(full)) return Refuse(RESERVED_NAME);
     const int32_t length = lFileLength < FILE_BUFF_SIZE ? lFileLength : FILE_BUFF_SIZE;
-    if (!ReplaceFile(full, dir, FileBuff, static_cast<uint16_t>(length))) return Refuse(SAVE_ERROR);
+    char dos_path[DOC_PATH_SIZE + 2];
+    DocumentPath(full, dos_path, sizeof dos_path);
+    if (!WriteDocument(dos_path, FileBuff, static_cast<uint16_t>(length))) return Refuse(SAVE_ERROR);
     return 1;
 }
 
@@ -224,8 +185,11 @@ int16_t CreateNewIcon(uint8_t width, uint8_t height) {
     return 1;
 }
 
+// Only the rows are emptied: bytes after them travel with the document
+// unchanged, as they do through drawing and saving.
 void ClearIcon() {
     if (lFileLength <= 2) return;
-    const int32_t rows = lFileLength - 2 < FILE_BUFF_SIZE - 2 ? lFileLength - 2 : FILE_BUFF_SIZE - 2;
-    std::memset(IconBits, 0, static_cast<size_t>(rows));
+    const int32_t rows = static_cast<int32_t>(iIconByteWidth) * iIconPixelHeight;
+    const int32_t room = (lFileLength < FILE_BUFF_SIZE ? lFileLength : FILE_BUFF_SIZE) - 2;
+    std::memset(IconBits, 0, static_cast<size_t>(rows < room ? rows : room));
 }

@@ -1,7 +1,7 @@
 // Speed of the stand-in DOS in a big folder: the program's start in a folder
 // of 20,000 icons beside its start in an empty one (the ratio is what a user
-// feels), one open plus one find-first once the folder is known, and a whole
-// search of it.
+// feels), one open plus one find-first once the folder is known, a whole
+// search of it, and a save over a file, at once and whole or in place.
 //
 // The folders are made once per process under /tmp and are left alone for a
 // few seconds before timing starts, as a user's folder is: a directory that
@@ -174,5 +174,31 @@ void BM_FindAll(benchmark::State& state) {
     state.SetItemsProcessed(found);
 }
 BENCHMARK(BM_FindAll)->Arg(BIG_FOLDER)->Unit(benchmark::kMillisecond);
+
+// The editor's save of its largest document over the file it came from:
+// open, write 632 bytes, cut, close. Argument 0: the file changes at once and
+// whole (a hidden file, flushed, renamed over it, the folder flushed);
+// argument 1: the file has a second name, so it is written in place as DOS
+// did (only the file is flushed): the difference is what the hidden file,
+// its rename and the folder's flush cost.
+void BM_SaveOverFile(benchmark::State& state) {
+    char pattern[] = "/tmp/pixwright-bench-save-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    const std::string old(632, 'o'), document(632, 'n');
+    std::ofstream(dir + "/doc.ico") << old;
+    if (state.range(0) == 1) std::filesystem::create_hard_link(dir + "/doc.ico", dir + "/other.ico");
+    machine::Reset(FolderSettings(dir));
+    for (auto _ : state) {
+        machine::dos::Result h = machine::dos::Open("DOC.ICO", machine::dos::ACCESS_READ_WRITE);
+        if (h.carry || machine::dos::Write(h.ax, document.data(), 632).ax != 632 ||
+            machine::dos::Write(h.ax, document.data(), 0).carry || machine::dos::Close(h.ax).carry) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_SaveOverFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -87,17 +87,27 @@ bool ProbeDrive(const char* prefix) {
     return TookDriveFault() && iCritErrorAnswer == 0;
 }
 
-// A typed name as a message shows it: control characters (a tab would
-// widen the line by up to eight columns) become blanks, and a long name is
-// shortened, so that no name makes the message too long for its box.
+// A typed name as the message `format` shows it: control characters (a tab
+// would widen the line by up to eight columns) become blanks, and the name
+// is shortened only when the message would otherwise not fit its box, so
+// that every message reads whole wherever it can.
 constexpr int16_t MESSAGE_NAME_KEEP = 15;
 constexpr int16_t MESSAGE_NAME_MAX = 40;
-void MessageName(char* out, const char* name, size_t size) {
+void MessageName(char* out, const char* name, size_t size, const char* format) {
     CopyText(out, name, size);
     for (char* c = out; *c != 0; ++c)
         if (static_cast<uint8_t>(*c) < 0x20) *c = ' ';
+    static char message[BOX_TEXT_SIZE], layout[BOX_TEXT_SIZE];
+    const int length = std::snprintf(message, sizeof message, format, out);
+    if (length >= 0 && length < static_cast<int>(sizeof message) &&
+        MeasureText(message, BOX_TEXT_WIDTH) <= BOX_TEXT_SIZE &&
+        WrapText(message, layout, BOX_TEXT_WIDTH, BOX_TEXT_SIZE) > 0)
+        return;
     ShortenString(out, MESSAGE_NAME_KEEP, MESSAGE_NAME_MAX);
 }
+
+constexpr char DIRECTORY_NOT_FOUND[] = "Directory %s not found";
+constexpr char FILE_NOT_FOUND[] = "File %s not found";
 
 void ShowWaitPointer() { SetPointerShape(&WaitCursor); }
 void ShowStdPointer() {
@@ -155,6 +165,15 @@ void SplitPath(const char* path, PathParts* parts) {
     CopyText(parts->ext, dot != nullptr ? dot : "", sizeof parts->ext);
 }
 
+void SplitTypedPath(const char* text, PathParts* parts) {
+    while (text != nullptr && *text == ' ') ++text;
+    SplitPath(text, parts);
+    parts->drive[DOS_SPLIT_DRIVE] = 0;
+    if (std::strlen(parts->dir) > static_cast<size_t>(DOS_SPLIT_DIR)) parts->dir[DOS_SPLIT_DIR] = 0;
+    if (std::strlen(parts->name) > static_cast<size_t>(DOS_SPLIT_NAME)) parts->name[DOS_SPLIT_NAME] = 0;
+    if (std::strlen(parts->ext) > static_cast<size_t>(DOS_SPLIT_EXT)) parts->ext[DOS_SPLIT_EXT] = 0;
+}
+
 int16_t DriveOfPath(const char* path) {
     PathParts parts;
     SplitPath(path, &parts);
@@ -209,8 +228,8 @@ int16_t ChangeToPath(const char* path) {
         if (!DosChangeDir(parts.dir)) {
             TookDriveFault();
             char shown[PATH_SIZE];
-            MessageName(shown, parts.dir, sizeof shown);
-            MessageBoxPrintf("Directory %s not found", shown);
+            MessageName(shown, parts.dir, sizeof shown, DIRECTORY_NOT_FOUND);
+            MessageBoxPrintf(DIRECTORY_NOT_FOUND, shown);
             return 0;
         }
     }
@@ -245,7 +264,7 @@ int16_t FileExists(const char* path) {
 
 int16_t IsReservedName(const char* path) {
     PathParts parts;
-    SplitPath(path, &parts);
+    SplitTypedPath(path, &parts);
     for (const char* reserved : ReservedNames)
         if (std::strcmp(parts.name, reserved) == 0) return 1;
     return 0;
@@ -270,8 +289,8 @@ int16_t CheckFileName(const char* name) {
     CopyText(upper, name, sizeof upper);
     for (char* c = upper; *c != 0; ++c) *c = UpperCaseChar(*c);
     char shown[PATH_SIZE];
-    MessageName(shown, upper, sizeof shown);
-    MessageBoxPrintf("File %s not found", shown);
+    MessageName(shown, upper, sizeof shown, FILE_NOT_FOUND);
+    MessageBoxPrintf(FILE_NOT_FOUND, shown);
     iFileFound = 0;
     return 0;
 }
@@ -503,16 +522,21 @@ int16_t ActivateSLItem() {
 }
 
 void AcceptFileName() {
-    char typed[IS_BUF_LEN];
-    CopyText(typed, ISText[0], sizeof typed);
+    // The typed text as DOS keeps it (SplitTypedPath, as Save As and New
+    // take theirs): a name longer than 8.3 opens the file of its first 8.3.
     PathParts parts;
-    SplitPath(typed, &parts);
+    SplitTypedPath(ISText[0], &parts);
+    char typed[PATH_SIZE * 4];
+    CopyText(typed, parts.drive, sizeof typed);
+    AppendText(typed, parts.dir, sizeof typed);
+    AppendText(typed, parts.name, sizeof typed);
+    AppendText(typed, parts.ext, sizeof typed);
     char n[PATH_SIZE * 2];
     CopyText(n, parts.name, sizeof n);
     AppendText(n, parts.ext, sizeof n);
 
     bool wildcard = false;
-    for (const char* c = typed; *c != 0; ++c) wildcard = wildcard || IsWildcard(*c);
+    for (const char* c = ISText[0]; *c != 0; ++c) wildcard = wildcard || IsWildcard(*c);
     if (wildcard) {
         PopPath();
         ChangeToPath(typed);

@@ -53,6 +53,12 @@ char LowerCaseChar(char ch);
 char UpperCaseChar(char ch);
 // Splits `path` (never more than PATH_SIZE - 1 characters are looked at).
 void SplitPath(const char* path, PathParts* parts);
+// The DOS path split of a name typed into any box (the load box, Save As,
+// New), the same in each: leading blanks are dropped, then the parts are
+// cut to what DOS keeps of them: the drive 2 characters, the directory
+// DOS_SPLIT_DIR, the name 8 and the extension 4 with its dot.
+constexpr int16_t DOS_SPLIT_DRIVE = 2, DOS_SPLIT_DIR = 65, DOS_SPLIT_NAME = 8, DOS_SPLIT_EXT = 4;
+void SplitTypedPath(const char* text, PathParts* parts);
 // The drive number of the path's drive letter (0 for A:), -1 without one.
 int16_t DriveOfPath(const char* path);
 // A: or B: in the path tells DOS which letter the one diskette drive stands for.
@@ -72,7 +78,8 @@ int16_t ValidatePath(const char* path);
 int16_t FileExists(const char* path);
 // 1 when the load box's typed name may be loaded; else 0 after its message.
 int16_t CheckFileName(const char* name);
-// 1 when the name part of `path`, as typed and without extension, is a device.
+// 1 when the name part of `path` (SplitTypedPath's), in its case as typed
+// and without extension, is a device.
 int16_t IsReservedName(const char* path);
 
 // Shortens `s` in place to `max` characters: its first `keep`, "...", and its

@@ -50,6 +50,7 @@ struct Handle {
     uint8_t access = ACCESS_READ_WRITE;
     uint8_t drive = 0;
     uint16_t info = 0;
+    internal::WriteTarget write;  // a file handle that may write: what it changes (dos_write.cpp)
 };
 
 // A directory search in progress. Where it stands is kept in the caller's
@@ -292,19 +293,38 @@ Result Create(const char* path, uint16_t attribute) {
     std::string dir;
     if (uint16_t err = HostDirectory(drive, dp.dirs, &dir)) return Fail(err);
     DirEntry e;
-    std::string host_path;
+    internal::WriteTarget target;
     int fd = -1;
+    // The file is cut, or made, through a hidden file that takes its place
+    // at the close (see dos_write.cpp); a new file appears then.
     if (internal::LookUp(dir, g.drive_dirs[drive], dp.last, &e)) {
         if (e.attribute & (ATTR_DIRECTORY | ATTR_READ_ONLY)) return Fail(ERROR_ACCESS_DENIED);
-        fd = open((dir + "/" + e.host_name).c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
+        const std::string host_path = dir + "/" + e.host_name;
+        if (!internal::WriteTargetOf(host_path, g.drive_dirs[drive], &target.path)) return Fail(ERROR_ACCESS_DENIED);
+        target.exists = true;
+        fd = open(target.path.c_str(), O_RDWR | O_CLOEXEC);
     } else {
-        mode_t mode = (attribute & ATTR_READ_ONLY) ? 0444 : 0666;
-        const std::string host_name = internal::NewHostName(dir, dp.last);
-        fd = open((dir + "/" + host_name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) internal::NoteHostChange(dir, host_name);
+        // A name the listing holds but does not show (a link leading
+        // outside the drive) is never written through.
+        if (internal::NameListed(dir, dp.last)) return Fail(ERROR_ACCESS_DENIED);
+        target.path = dir + "/" + internal::NewHostName(dir, dp.last);
+        struct stat info {};
+        if (lstat(target.path.c_str(), &info) == 0) return Fail(ERROR_ACCESS_DENIED);
+        target.new_mode = (attribute & ATTR_READ_ONLY) ? 0444 : 0666;
     }
-    if (fd < 0) return Fail(errno == ENOSPC || errno == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED);
-    return NewHandle(HandleKind::File, fd, ACCESS_READ_WRITE, drive);
+    if (target.exists && fd < 0) return Fail(errno == ENOSPC || errno == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED);
+    if (!internal::BeginChange(&target, &fd, true)) {
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        return Fail(error == ENOSPC || error == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED);
+    }
+    Result r = NewHandle(HandleKind::File, fd, ACCESS_READ_WRITE, drive);
+    if (r.carry) {
+        if (!target.temp.empty()) unlink(target.temp.c_str());
+        return r;
+    }
+    g.handles[r.ax].write = target;
+    return r;
 }
 
 Result Open(const char* path, uint8_t access) {
@@ -325,9 +345,17 @@ Result Open(const char* path, uint8_t access) {
     }
     if (e.attribute & ATTR_DIRECTORY) return Fail(ERROR_ACCESS_DENIED);
     if ((e.attribute & ATTR_READ_ONLY) && access != ACCESS_READ) return Fail(ERROR_ACCESS_DENIED);
-    int fd = open((dir + "/" + e.host_name).c_str(), HostFlags(access) | O_CLOEXEC);
+    internal::WriteTarget target;
+    target.path = dir + "/" + e.host_name;
+    if (access != ACCESS_READ && !internal::WriteTargetOf(target.path, g.drive_dirs[drive], &target.path))
+        return Fail(ERROR_ACCESS_DENIED);
+    target.exists = true;
+    int fd = open(target.path.c_str(), HostFlags(access) | O_CLOEXEC);
     if (fd < 0) return Fail(ERROR_ACCESS_DENIED);
-    return NewHandle(HandleKind::File, fd, access, drive);
+    Result r = NewHandle(HandleKind::File, fd, access, drive);
+    // The first write moves the handle onto a hidden copy (see Write).
+    if (!r.carry && access != ACCESS_READ) g.handles[r.ax].write = target;
+    return r;
 }
 
 namespace {
@@ -386,9 +414,15 @@ Result Rename(const char* from, const char* to) {
 Result Close(uint16_t handle) {
     Handle* h = ValidHandle(handle);
     if (!h) return Fail(ERROR_INVALID_HANDLE);
-    if (h->kind == HandleKind::File && h->fd >= 0) close(h->fd);
+    bool whole = true;
+    if (h->kind == HandleKind::File && h->fd >= 0) {
+        if (h->write.path.empty())
+            close(h->fd);
+        else
+            whole = internal::FinishChange(&h->write, h->fd);
+    }
     *h = Handle{};
-    return Ok();
+    return whole ? Ok() : Fail(ERROR_WRITE_FAULT);
 }
 
 Result Read(uint16_t handle, void* buffer, uint16_t count) {
@@ -413,11 +447,20 @@ Result Write(uint16_t handle, const void* buffer, uint16_t count) {
     if (!h) return Fail(ERROR_INVALID_HANDLE);
     if (h->access == ACCESS_READ) return Fail(ERROR_ACCESS_DENIED);
     if (h->kind == HandleKind::Null) return Ok(count);
+    // A file handle's first change moves it onto its hidden copy. When that
+    // could not be made, nothing may reach the file itself instead.
+    if (h->kind == HandleKind::File && !h->write.path.empty()) {
+        if (!h->write.begun && !internal::BeginChange(&h->write, &h->fd, false)) return Fail(ERROR_WRITE_FAULT);
+        if (h->write.failed && !h->write.in_place && h->write.temp.empty()) return Fail(ERROR_WRITE_FAULT);
+    }
     if (count == 0) {
         // Writing nothing cuts the file at the current position, as on DOS.
         if (h->kind == HandleKind::File) {
             off_t at = lseek(h->fd, 0, SEEK_CUR);
-            if (at < 0 || ftruncate(h->fd, at) != 0) return Fail(ERROR_WRITE_FAULT);
+            if (at < 0 || ftruncate(h->fd, at) != 0) {
+                h->write.failed = true;
+                return Fail(ERROR_WRITE_FAULT);
+            }
         }
         return Ok(0);
     }
@@ -426,10 +469,15 @@ Result Write(uint16_t handle, const void* buffer, uint16_t count) {
     while (done < count) {
         ssize_t n = write(h->fd, in + done, count - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && done == 0 && errno != ENOSPC && errno != EDQUOT) return Fail(ERROR_WRITE_FAULT);
+        if (n < 0 && done == 0 && errno != ENOSPC && errno != EDQUOT) {
+            h->write.failed = true;
+            return Fail(ERROR_WRITE_FAULT);
+        }
         if (n <= 0) break;  // the disk is full: DOS reports the short count
         done = static_cast<uint16_t>(done + n);
     }
+    // A short write spoils the handle's work: its close keeps the old file.
+    if (done < count) h->write.failed = true;
     return Ok(done);
 }
 
@@ -636,6 +684,9 @@ uint8_t GetBreakFlag() { return g.break_flag; }
 void SetBreakFlag(uint8_t on) { g.break_flag = on ? 1 : 0; }
 
 void Exit(uint8_t code) {
+    // DOS closes a program's files as it ends, and so finishes their writes.
+    for (int h = FIRST_FILE_HANDLE; h < MAX_HANDLES; ++h)
+        if (g.handles[h].kind == HandleKind::File) Close(static_cast<uint16_t>(h));
     if (Host* host = CurrentHost()) host->Close();
     std::fflush(nullptr);
     std::exit(code);
@@ -669,8 +720,11 @@ uint8_t ReadConsoleKey() {
 // ---- Reset -------------------------------------------------------------------------------
 
 void ResetDos(const Settings& settings) {
-    for (Handle& h : g.handles)
-        if (h.kind == HandleKind::File && h.fd >= 0) close(h.fd);
+    for (Handle& h : g.handles) {
+        if (h.kind != HandleKind::File || h.fd < 0) continue;
+        close(h.fd);
+        if (!h.write.temp.empty()) unlink(h.write.temp.c_str());  // an unfinished write is dropped
+    }
     g = State{};
     internal::ForgetDirectories();
     for (int d = 0; d < DRIVE_LETTERS; ++d) {

@@ -79,6 +79,12 @@ constexpr uint16_t DEVICE_IS_CHARACTER = 0x0080;  // bit 7: a character device
 constexpr uint16_t DEVICE_RAW = 0x0020;           // bit 5: raw (binary) mode
 
 // ---- Files and handles ---------------------------------------------------
+//
+// A handle that writes a file changes it on the host disk at once and whole,
+// at its close (see dos_internal.h, dos_write.cpp): until then the old file
+// stays as it was (a create makes a new file appear only then). A write
+// that fails or comes short makes the close keep the old file and fail with
+// a write fault. A write of 0 bytes cuts the file at the position.
 
 Result Create(const char* path, uint16_t attribute);            // 3Ch: AX = handle
 Result Open(const char* path, uint8_t access);                  // 3Dh: AX = handle

@@ -66,6 +66,62 @@ std::string NewHostName(const std::string& host_dir, const std::string& dos_name
 // Forgets every listing and alias (machine reset).
 void ForgetDirectories();
 
+// True when the listing of `host_dir` holds an entry under `dos_name` at all,
+// even one that LookUp does not show (a symbolic link leading outside the
+// drive, or nowhere): such a name is taken, and no new file may be made
+// under it.
+bool NameListed(const std::string& host_dir, const std::string& dos_name);
+
+// ---- Writes that change a file at once and whole (dos_write.cpp) ----
+//
+// A handle that changes a file of a drive writes into a hidden file beside
+// it (named WRITE_TEMP_PREFIX, the process id and a counter; made with
+// O_EXCL, so never a user's file), which starts as a copy of the file, or
+// empty for a create. Its close flushes that file, gives it the old file's
+// permission bits and owner, renames it over the file and flushes the
+// folder: until the rename the old file is there byte for byte, after it the
+// new one. A handle whose write failed or came short throws its hidden file
+// away at the close and reports the failure. Where no hidden file can be
+// made beside the file (a folder the user may not write) or the file has
+// more than one hard link, the handle writes in place, as DOS does.
+
+inline constexpr char WRITE_TEMP_PREFIX[] = ".pixwright-save-";
+
+// What a handle that may write knows of the file it changes.
+struct WriteTarget {
+    std::string path;         // the file changed: the host path, a symbolic link followed
+    std::string temp;         // the hidden file the changes go to, once made
+    bool exists = false;      // `path` is a file now (else the close makes it)
+    bool in_place = false;    // changes go straight to `path`
+    bool begun = false;       // the first change has been prepared
+    bool failed = false;      // a change failed or came short: the close throws it away
+    unsigned new_mode = 0666; // permission bits of a file the close makes (before the umask)
+    unsigned old_mode = 0;    // the old file's permission bits and owner, for the hidden file
+    unsigned old_uid = 0, old_gid = 0;
+};
+
+// The file that writes through the host path `host_path` change: the path
+// itself, or where the symbolic link there leads. False when it leads outside
+// `root` (the drive's directory): such a link is never written through.
+bool WriteTargetOf(const std::string& host_path, const std::string& root, std::string* target);
+
+// Prepares the first change through a handle open on `*fd` (-1 for a file
+// the handle is making): moves the handle onto its hidden file (a copy of
+// the file, or empty when `empty`), or leaves it in place. The hidden file
+// takes the old one's position. False (errno set) when the change cannot be
+// made at all; the handle is then marked failed.
+bool BeginChange(WriteTarget* t, int* fd, bool empty);
+
+// Ends a handle's changes and closes `fd`: commits the hidden file (or throws
+// it away after a failure). True when the file on the disk holds the
+// handle's whole work, or the handle changed nothing.
+bool FinishChange(WriteTarget* t, int fd);
+
+// True for a host name of the form the hidden files have; such names are
+// never listed. A later listing removes those whose process is gone.
+bool IsWriteTemp(const std::string& host_name);
+void RemoveIfOrphaned(const std::string& host_dir, const std::string& host_name);
+
 // True when `name` (code page 866) is a valid 8.3 name; wildcards '?' and '*'
 // are accepted only when `wildcards` is set.
 bool IsValidDosName(const std::string& name, bool wildcards);

@@ -277,6 +277,12 @@ void Relist(const std::string& host_dir, DirCache& cache) {
     std::vector<std::pair<std::string, Kind>> found;
     while (dirent* d = readdir(dir)) {
         std::string name = d->d_name;
+        // The hidden files of writes in progress are never shown; one that a
+        // killed process left is cleared here.
+        if (IsWriteTemp(name)) {
+            RemoveIfOrphaned(host_dir, name);
+            continue;
+        }
         Kind kind = KindOfType(d->d_type);
         if (name != "." && name != ".." && kind != Kind::Left) found.emplace_back(std::move(name), kind);
     }
@@ -432,7 +438,16 @@ bool FindEntry(const std::string& host_dir, const std::string& root, const std::
     return false;
 }
 
+bool NameListed(const std::string& host_dir, const std::string& dos_name) {
+    DirCache& cache = Cache(host_dir, true);
+    CachedEntry wanted;
+    wanted.dos_name = UpperCase(dos_name);
+    auto it = std::lower_bound(cache.entries.begin(), cache.entries.end(), wanted, ByDosName);
+    return it != cache.entries.end() && it->dos_name == wanted.dos_name;
+}
+
 void NoteHostChange(const std::string& host_dir, const std::string& host_name) {
+    if (IsWriteTemp(host_name)) return;
     auto found = g_dirs.find(host_dir);
     if (found == g_dirs.end() || !found->second.listed) return;  // listed when first looked at
     DirCache& cache = found->second;

@@ -21,8 +21,8 @@ protected:
     int16_t PreviewY() const { return static_cast<int16_t>(3 * h() + h() / 4 + 2 * (h() + 3)); }
     uint8_t Preview(int x, int y) const { return Pixel(494 + x, PreviewY() + y); }
 
-    // Every pixel of the document against `set` on the canvas, in the preview
-    // and in the rows.
+    // Every pixel of the document against `set` on the canvas, in the
+    // preview (where it is shown) and in the rows.
     void ExpectPixels(const std::vector<std::pair<int, int>>& set) {
         for (int y = 0; y < iIconPixelHeight; ++y)
             for (int x = 0; x < 8 * iIconByteWidth; ++x) {
@@ -30,7 +30,10 @@ protected:
                 for (auto [sx, sy] : set) on = on || (sx == x && sy == y);
                 ASSERT_EQ(Bit(x, y), on) << "bit of pixel " << x << ", " << y;
                 ASSERT_EQ(Cell(x, y), on ? SET_PIXEL_COLOR : iBackColor) << "cell of pixel " << x << ", " << y;
-                ASSERT_EQ(Preview(x, y), on ? 0 : 15) << "preview of pixel " << x << ", " << y;
+                // The preview is cut at the screen's edge and the panel's bottom.
+                if (494 + x < SCREEN_WIDTH && PreviewY() + y < 11 * h()) {
+                    ASSERT_EQ(Preview(x, y), on ? 0 : 15) << "preview of pixel " << x << ", " << y;
+                }
             }
     }
     // A clear document of `width` bytes by `height` rows on the canvas.
@@ -250,6 +253,59 @@ TEST_P(CanvasTest, ClearEmptiesTheRowsThroughTheEditMenu) {
     EXPECT_EQ(iLevel, 0);
     EXPECT_EQ(Document(), Bytes({1, 3, 0, 0, 0}));
     ExpectPixels({});
+
+    // Bytes after the rows (a note) are not the picture: Clear keeps them,
+    // and a save writes them back.
+    c_.Put("note.ico", Bytes({1, 2, 0xFF, 0x81}) + "NOTE");
+    ASSERT_EQ(LoadIcon("note.ico"), 1);
+    ClickButton(0, 1);  // Edit
+    ClickButton(1, 0);  // Clear
+    EXPECT_EQ(Document(), Bytes({1, 2, 0, 0}) + "NOTE");
+    NameField("cleared");
+    ASSERT_EQ(SaveIcon(), 1);
+    EXPECT_EQ(c_.Get("cleared.ico"), Bytes({1, 2, 0, 0}) + "NOTE");
+}
+
+// Documents wider than the panel (13 bytes and more, up to the 25 the
+// cells allow) and taller than it: their preview is cut at the screen's
+// edge and the panel's bottom, and once a small document follows nothing of
+// theirs stays right of the panel or below it.
+TEST_P(CanvasTest, WideAndTallPreviewsAreCutAndLeaveNothingBehind) {
+    const int16_t panel_bottom = static_cast<int16_t>(11 * h());
+    // Right of the panel and its frame up to the screen's edge, and below
+    // the panel down to where a 128-row preview would end.
+    const auto outside = [&] {
+        std::vector<uint8_t> pixels;
+        for (int y = Top() - 2; y <= PreviewY() + 130; ++y)
+            for (int x = 468; x < SCREEN_WIDTH; ++x)
+                if (x > 622 || y > panel_bottom + 2) pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    Open(2, 2, "small.ico");
+    const std::vector<uint8_t> desktop = outside();
+    struct Case {
+        uint8_t width, height;
+    };
+    for (const Case& c : {Case{13, 10}, Case{19, 1}, Case{25, 2}, Case{1, 128}, Case{16, 60}}) {
+        SCOPED_TRACE(testing::Message() << int(c.width) << " bytes x " << int(c.height) << " rows");
+        if (CellWidthFor(c.width, c.height) * 3 / 4 == 0) continue;  // more rows than the EGA's cells take
+        std::string bytes = Bytes({c.width, c.height}) + std::string(static_cast<size_t>(c.width) * c.height, '\xFF');
+        c_.Put("big.ico", bytes);
+        ASSERT_EQ(LoadIcon("big.ico"), 1);
+        std::vector<std::pair<int, int>> all;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < 8 * c.width; ++x) all.emplace_back(x, y);
+        ExpectPixels(all);
+        // Cut: the last shown column is the screen's, the last shown row
+        // the panel's; nothing of the preview lies below the panel.
+        const int shown_w = std::min(8 * c.width, SCREEN_WIDTH - 494);
+        const int shown_rows = std::min<int>(c.height, panel_bottom - PreviewY());
+        EXPECT_EQ(Preview(shown_w - 1, shown_rows - 1), 0);
+        for (int x = 470; x < SCREEN_WIDTH; ++x)
+            ASSERT_NE(Pixel(x, panel_bottom + 3), 0) << "black below the panel at x " << x;
+        Open(2, 2, "small.ico");
+        EXPECT_TRUE(outside() == desktop) << "something stayed right of or below the panel";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasTest, ::testing::ValuesIn(apptest::SCREENS), apptest::ScreenName);

@@ -35,11 +35,11 @@ protected:
         return {FileName, iIconByteWidth, iIconPixelHeight, lFileLength,
                 std::string(reinterpret_cast<const char*>(FileBuff), FILE_BUFF_SIZE)};
     }
-    // No scratch or set-aside file left anywhere in the drive.
+    // No hidden file of an unfinished write left anywhere in the drive.
     void ExpectNoLeftovers() {
         for (const auto& e : std::filesystem::recursive_directory_iterator(c_.path())) {
             const std::string name = e.path().filename().string();
-            EXPECT_EQ(name.find('$'), std::string::npos) << "left behind: " << e.path();
+            EXPECT_FALSE(name.starts_with(".pixwright-save-")) << "left behind: " << e.path();
         }
     }
     // A loaded 2 x 3 document with set pixels, named old.ico.
@@ -90,7 +90,6 @@ TEST_P(DocumentTest, ADocumentTheCanvasCannotShowIsRefusedAndNothingChanges) {
         {"empty file", "empty.ico", ""},
         {"one byte", "one.ico", Bytes({2})},
         {"cells 0 high (30 bytes wide)", "wide.ico", Bytes({30, 1}) + std::string(30, '\x55')},
-        {"preview past the screen (19 bytes wide)", "w19.ico", Bytes({19, 1}) + std::string(19, '\x55')},
         {"cells 0 high (255 rows)", "tall.ico", Bytes({1, 255}) + std::string(255, '\x55')},
         {"larger than the buffer", "big.ico", Bytes({4, 4}) + std::string(FILE_BUFF_SIZE - 1, '\x01')},
         {"missing", "none.ico", ""},
@@ -173,7 +172,6 @@ TEST_P(DocumentTest, ASaveReplacesTheWholeFileAndAFailedOneKeepsTheOldByteForByt
         {"a directory of that name", "dir.ico", 0},
         {"a short write", "full.ico", 2},
         {"a short write of a new file", "new.ico", 3},
-        {"the save's own scratch name", "pixwsave.$$$", 0},
     };
     ::signal(SIGXFSZ, SIG_IGN);
     for (const Case& c : cases) {
@@ -200,6 +198,10 @@ TEST_P(DocumentTest, ASaveReplacesTheWholeFileAndAFailedOneKeepsTheOldByteForByt
     ::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(c_.Get("ro.ico"), old);
     EXPECT_EQ(c_.Get("full.ico"), old);
+    // The save has no names of its own: any name of the user's is saved.
+    NameField("pixwsave.$$$");
+    EXPECT_EQ(SaveIcon(), 1);
+    EXPECT_EQ(c_.Get("pixwsave.$$$"), Document());
     EXPECT_FALSE(c_.Exists("new.ico"));
     EXPECT_TRUE(std::filesystem::is_directory(c_.Host("dir.ico")));
 }
@@ -289,6 +291,11 @@ TEST_P(DocumentTest, SaveChecksInTheirOrder) {
         {"reserved name", true, "con", "     This  reserved  DOS  name \t\tis not allowed.", 0, nullptr},
         {"into a directory", true, "icons\\bell", nullptr, 1, "icons/bell.ico"},
         {"own extension", true, "c:\\pic.xyz", nullptr, 1, "pic.xyz"},
+        // A message names the directory whole while it fits its box.
+        {"a deep missing directory", true, "abcdefgh\\abcdefgh\\abcdefgh\\abcdefgh\\bell",
+         "Directory abcdefgh\\abcdefgh\\abcdefgh\\abcdefgh not found", 0, nullptr},
+        {"leading blanks and a name past 8.3, cut as DOS does", true, "  icons\\bellringer.icox", nullptr, 1,
+         "icons/bellring.ico"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -118,7 +118,9 @@ TEST_F(DosFileTest, WriteFileDataKeepsTheTailAndFailsShortWrites) {
         EXPECT_EQ(WriteFileData("full.ico", data.data(), 100), 0);
         EXPECT_EQ(WriteStream("full2.ico", data.data(), 100), 0);
     }
-    EXPECT_EQ(c_.Get("full.ico").size(), 50u);
+    // A short write makes no file at all: the file appears at the close,
+    // whole, or not at all.
+    EXPECT_FALSE(c_.Exists("full.ico"));
 }
 
 TEST_F(DosFileTest, ProgramResourcesAreReadButNeverWrittenInstead) {

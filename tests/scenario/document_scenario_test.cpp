@@ -45,11 +45,12 @@ protected:
     bool PanelName(const Picture& p, const std::string& name) const {
         return ShowsText(p, at.fh, Places::PANEL_TEXT_X, at.NameY(), name, 0, 15);
     }
-    // Names in the drive with a '$' in them: what a save leaves behind.
+    // Hidden files of unfinished writes in the drive: what a save must not
+    // leave behind.
     std::vector<std::string> Leftovers() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::recursive_directory_iterator(run.Dir()))
-            if (e.path().filename().string().find('$') != std::string::npos) out.push_back(e.path().string());
+            if (e.path().filename().string().starts_with(".pixwright-save-")) out.push_back(e.path().string());
         return out;
     }
 };
@@ -161,6 +162,24 @@ TEST_P(DocumentScenario, SavingAFileBackKeepsItsHostName) {
         if (e.path().extension() != ".png") names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"House.ICO", "my long name.ico"}));
+}
+
+// A typed name is split as DOS splits it in every box, the same way:
+// leading blanks go, a name past 8.3 is cut to its first 8 and 3. The load
+// box opens longname.ico for "  longnamexyz.ico", Save As writes
+// copyfile.ico for "  copyfilexyz.icoxyz", New names "  newnamexyz" NEWNAMEX.ICO.
+TEST_P(DocumentScenario, EveryBoxSplitsATypedNameAsDosDoes) {
+    const std::string smile = scenario::Sample("smile.ico");
+    run.WriteFile("longname.ico", smile);
+    const RunResult r = run.Run(LoadByName("  longnamexyz.ico") + "shot load.png\n" +
+                                SaveAsName(12, "  copyfilexyz.icoxyz") + at.New() +
+                                Places::Type("  newnamexyz") + at.NewOk() + "shot new.png\n");
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const Picture load = run.Shot("load.png");
+    EXPECT_TRUE(PanelName(load, "LONGNAME.ICO"));
+    EXPECT_EQ(at.CanvasDiffers(load, Document::Of(smile), 15), "");
+    EXPECT_EQ(run.ReadFile("copyfile.ico"), smile);
+    EXPECT_TRUE(PanelName(run.Shot("new.png"), "NEWNAMEX.ICO"));
 }
 
 // Each message of loading, saving and New, reached through the box or

@@ -105,10 +105,15 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
     const std::string out_path = root_ + "/stdout.txt", err_path = root_ + "/stderr.txt";
     const std::string program = std::string(PW_BINARY_DIR) + "/pixwright";
 
-    // The child's environment: ours without PIXWRIGHT_*, then the run's.
+    // The child's environment: ours without PIXWRIGHT_* and without what the
+    // run sets itself (the first of two entries is the one a program sees),
+    // then the run's.
     std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "PIXWRIGHT_", 10) != 0) env.emplace_back(*e);
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.starts_with("PIXWRIGHT_") || env_.count(entry.substr(0, entry.find('=')))) continue;
+        env.push_back(entry);
+    }
     env.push_back("PIXWRIGHT_SCRIPT=" + script_path);
     for (const auto& [name, value] : env_) env.push_back(name + "=" + value);
     std::vector<char*> envp;
@@ -127,8 +132,11 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
         dup2(out, 1);
         dup2(err, 2);
         alarm(static_cast<unsigned>(time_limit_s));  // survives exec: a hung run is killed
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        execve(program.c_str(), argv, envp.data());
+        std::vector<char*> argv;
+        for (const std::string& a : wrapper_) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(const_cast<char*>(program.c_str()));
+        argv.push_back(nullptr);
+        execve(argv[0], argv.data(), envp.data());
         _exit(126);
     }
     int status = 0;

@@ -95,6 +95,11 @@ public:
     // variable of the test process is dropped first).
     void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
 
+    // A command the program is run under (its absolute path first, then its
+    // arguments; the program's path follows them), such as a tracer or a
+    // change of user. Empty: the program is run directly.
+    void SetWrapper(const std::vector<std::string>& argv) { wrapper_ = argv; }
+
     // Writes the script and runs <build>/pixwright in Dir() with standard
     // input from /dev/null. A run longer than `time_limit_s` is killed.
     RunResult Run(const std::string& script, int time_limit_s = 60);
@@ -104,6 +109,7 @@ public:
 private:
     std::string root_, dir_;
     std::map<std::string, std::string> env_;
+    std::vector<std::string> wrapper_;
 };
 
 // A suite run on both screens: each test starts with one program run set to

@@ -94,9 +94,9 @@ std::map<std::string, Entry> Snapshot(const std::string& root) {
 
 // A whole icon document, as a save writes one: two header bytes and at least
 // the rows they promise. The save box takes any name its field ends up
-// holding, so the name tells nothing; a save's scratch file never stays.
+// holding, so the name tells nothing; the hidden file of a write never stays.
 bool IsSaved(const std::string& rel, const std::string& bytes) {
-    if (rel.find("$$$") != std::string::npos || bytes.size() < 2) return false;
+    if (fs::path(rel).filename().string().starts_with(".pixwright-save-") || bytes.size() < 2) return false;
     const auto width = static_cast<uint8_t>(bytes[0]), height = static_cast<uint8_t>(bytes[1]);
     return 2 + static_cast<size_t>(width) * height <= bytes.size();
 }
