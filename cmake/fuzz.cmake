@@ -18,4 +18,6 @@ if(PW_FUZZ)
     add_dependencies(fuzz_${name} pw_data)
     add_dependencies(pw_fuzz fuzz_${name})
   endforeach()
+  # The converter's readers are the converter's own code (cmake/install.cmake).
+  target_link_libraries(fuzz_convert_readers PRIVATE pw_convert_formats)
 endif()
