@@ -10,8 +10,8 @@
 
 namespace {
 
-// What the load box allows a name, and how its messages show one: control
-// characters blanked, a long name shortened to its first 15 characters,
+// What the load box allows a name, and how its messages show one: in capital
+// letters, control characters blanked, a long name shortened to its first 15 characters,
 // "..." and its end, 40 in all.
 constexpr int NAME_SIZE = 128;
 constexpr int16_t MESSAGE_NAME_KEEP = 15;
@@ -40,8 +40,7 @@ void LoadCommandTailDocument() {
     if (!FileExists(name)) {
         char shown[NAME_SIZE];
         std::memcpy(shown, name, sizeof shown);
-        for (char* c = shown; *c != 0; ++c)
-            if (static_cast<uint8_t>(*c) < 0x20) *c = ' ';
+        for (char* c = shown; *c != 0; ++c) *c = static_cast<uint8_t>(*c) < 0x20 ? ' ' : UpperCaseChar(*c);
         ShortenString(shown, MESSAGE_NAME_KEEP, MESSAGE_NAME_MAX);
         MessageBoxPrintf("File %s not found", shown);
         return;

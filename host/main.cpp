@@ -186,8 +186,12 @@ int main(int argc, char** argv) {
         std::printf("pixwright %s\n", VERSION);
         return 0;
     }
+    // Paths the user gave (the script, the recording, a shot's file) are
+    // taken from where the program was started, before it enters the file's
+    // folder.
+    const std::string launch_dir = CurrentDirectory();
     std::string command_file;
-    const std::string start_dir = line.has_file ? EnterFileFolder(line.file, &command_file) : CurrentDirectory();
+    const std::string start_dir = line.has_file ? EnterFileFolder(line.file, &command_file) : launch_dir;
     machine::Settings settings;
     if (std::string error; !host::SettingsFromEnvironment(start_dir, &settings, &error)) {
         std::fprintf(stderr, "pixwright: %s\n", error.c_str());
@@ -204,7 +208,9 @@ int main(int argc, char** argv) {
     const bool windowed = !script || !*script;
     if (!windowed) {
         std::string error;
-        host = host::CreateScriptHost(script, start_dir, &error);
+        const std::string script_path =
+            script[0] == '/' || launch_dir == start_dir ? script : launch_dir + "/" + script;
+        host = host::CreateScriptHost(script_path, launch_dir, &error);
         if (!host) {
             std::fprintf(stderr, "pixwright: %s\n", error.c_str());
             return 2;

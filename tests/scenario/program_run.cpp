@@ -103,7 +103,7 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
     const std::string script_path = root_ + "/script.txt";
     std::ofstream(script_path, std::ios::binary) << script;
     const std::string out_path = root_ + "/stdout.txt", err_path = root_ + "/stderr.txt";
-    const std::string program = std::string(PW_BINARY_DIR) + "/pixwright";
+    const std::string program = program_.empty() ? std::string(PW_BINARY_DIR) + "/pixwright" : program_;
 
     // The child's environment: ours without PIXWRIGHT_*, then the run's.
     std::vector<std::string> env;
@@ -127,8 +127,10 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
         dup2(out, 1);
         dup2(err, 2);
         alarm(static_cast<unsigned>(time_limit_s));  // survives exec: a hung run is killed
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        execve(program.c_str(), argv, envp.data());
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(126);
     }
     int status = 0;

@@ -95,7 +95,12 @@ public:
     // variable of the test process is dropped first).
     void SetEnv(const std::string& name, const std::string& value) { env_[name] = value; }
 
-    // Writes the script and runs <build>/pixwright in Dir() with standard
+    // The command line after the program's name (none by default), and the
+    // program itself (<build>/pixwright by default).
+    void SetArguments(const std::vector<std::string>& args) { args_ = args; }
+    void SetProgram(const std::string& path) { program_ = path; }
+
+    // Writes the script and runs the program in Dir() with standard
     // input from /dev/null. A run longer than `time_limit_s` is killed.
     RunResult Run(const std::string& script, int time_limit_s = 60);
 
@@ -104,6 +109,8 @@ public:
 private:
     std::string root_, dir_;
     std::map<std::string, std::string> env_;
+    std::vector<std::string> args_;
+    std::string program_;
 };
 
 // A suite run on both screens: each test starts with one program run set to
