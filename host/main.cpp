@@ -21,6 +21,7 @@
 #include <string>
 
 #include "core/startup.h"
+#include "host/window_recorder.h"
 #include "host/script.h"
 #include "host/settings.h"
 #include "host/signals.h"
@@ -217,6 +218,14 @@ int main(int argc, char** argv) {
         }
     } else {
         std::string error;
+        // What the user does is written as a script from the first input on.
+        if (const char* record = std::getenv("PIXWRIGHT_RECORD"); record && *record) {
+            const std::string path = record[0] == '/' ? record : launch_dir + "/" + record;
+            if (!host::StartRecording(path, &error)) {
+                std::fprintf(stderr, "pixwright: %s\n", error.c_str());
+                return 2;
+            }
+        }
         host = host::CreateWindowHost(&error);
         if (!host) {
             std::fprintf(stderr, "pixwright: %s (set PIXWRIGHT_SCRIPT to run a script without a window)\n",

@@ -18,6 +18,7 @@
 #include <ctime>
 #include <vector>
 
+#include "host/window_recorder.h"
 #include "host/signals.h"
 #include "host/window_keys.h"
 #include "host/window_x11.h"
@@ -282,6 +283,7 @@ bool WindowHost::DeliverTicks() {
     // can mean anything to the count.
     uint64_t count = std::min<uint64_t>(due - ticks_raised_, machine::bios::TICKS_PER_DAY);
     ticks_raised_ = due;
+    RecordTicks(static_cast<uint32_t>(count));
     while (count-- > 0) machine::RaiseTimerTick();
     return true;
 }
@@ -392,6 +394,7 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         last_key_ = code;
         text_allowed_ = key.text_follows;
         if (key.word == 0) return false;
+        RecordKey(key.word);
         machine::RaiseKeystroke(key.word);
         return true;
     }
@@ -411,6 +414,7 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         if (!text_allowed_) return false;
         bool any = false;
         for (uint16_t word : TranslateText(e.text.text, last_key_)) {
+            RecordKey(word);
             machine::RaiseKeystroke(word);
             any = true;
         }
@@ -448,6 +452,7 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
     const int rows = ScreenRows();
     int16_t x, y;
     WindowToScreen(view, rows, wx, wy, &x, &y);
+    RecordMouse(mask, x, y);
     machine::RaiseMouse(mask, buttons_, x, y);
     return true;
 }
@@ -654,6 +659,7 @@ void WindowHost::ShowTextScreenUntilDismissed() {
 // --- Closing ---------------------------------------------------------------
 
 void WindowHost::Close() {
+    EndRecording();
     if (audio_) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
     if (!window_) {
