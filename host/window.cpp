@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/window_recorder.h"
+#include "host/window_timing.h"
 #include "host/signals.h"
 #include "host/window_keys.h"
 #include "host/window_x11.h"
@@ -540,6 +541,7 @@ void WindowHost::DrawFrame() {
 
     if (whole) {
         SDL_UpdateWindowSurface(window_);
+        NoteFirstPicture();
     } else {
         const SDL_Rect band{view.x, view.y + d_begin, view.w, d_end - d_begin};
         if (band.h > 0) SDL_UpdateWindowSurfaceRects(window_, &band, 1);
