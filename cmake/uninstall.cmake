@@ -1,13 +1,15 @@
-# Removes what an installation wrote: every file named in its manifest
-# (paths as written, DESTDIR included), then the folders of the program's own
+# Removes what an installation wrote: every file named in its manifest (its
+# paths under the prefix, with DESTDIR from the environment in front, as the
+# installation put them there), then the folders of the program's own
 # (share/pixwright and below) that are left empty. Run as
-#   cmake -DMANIFEST=<build>/install_manifest.txt -P uninstall.cmake
+#   DESTDIR=... cmake -DMANIFEST=<build>/install_manifest.txt -P uninstall.cmake
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (run make install first)")
 endif()
 file(STRINGS "${MANIFEST}" files)
 set(own_dirs)
-foreach(f ${files})
+foreach(listed ${files})
+  set(f "$ENV{DESTDIR}${listed}")
   if(IS_SYMLINK "${f}" OR EXISTS "${f}")
     message(STATUS "Removing ${f}")
     file(REMOVE "${f}")
