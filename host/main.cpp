@@ -116,6 +116,7 @@ constexpr char HELP_TEXT[] =
     "Settings come from the environment:\n"
     "  PIXWRIGHT_SCRIPT=FILE     run the input script FILE without a window\n"
     "  PIXWRIGHT_RECORD=FILE     write what you do in the window as a script\n"
+    "  PIXWRIGHT_TIMING=1        say how soon the window showed its first picture\n"
     "  PIXWRIGHT_ADAPTER=vga|ega|none, PIXWRIGHT_MOUSE=1|0,\n"
     "  PIXWRIGHT_DRIVE_<letter>=DIR, PIXWRIGHT_MEMORY=KiB, PIXWRIGHT_TICKS=N\n"
     "\n"
