@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/canvas.h"
+#include "app/command_tail.h"
 #include "app/document.h"
 #include "app/newdialog.h"
 #include "files/filebox.h"
@@ -109,6 +110,7 @@ void UserStart() {
 
     DefineTopMenu(0, 1, 2, 3);
     MouseShow();
+    LoadCommandTailDocument();
 }
 
 void AskExit() {

@@ -7,6 +7,7 @@
 
 #include "app/canvas.h"
 #include "app/commands.h"
+#include "app/icofile.h"
 #include "controls/inputstring.h"
 #include "controls/msgbox.h"
 #include "files/dos.h"
@@ -23,6 +24,8 @@ constexpr char RESERVED_NAME[] = "     This  reserved  DOS  name \t\tis not allo
 constexpr char BAD_SIZE[] = "   Please,define icon size correct";
 constexpr char EXISTS_QUESTION[] = "File %s already exit. Create?";
 constexpr char DEFAULT_EXTENSION[] = ".ico";
+
+static_assert(icofile::MAX_DOCUMENT_BYTES == FILE_BUFF_SIZE, "the document bytes are the buffer");
 
 constexpr int MAX_DRIVE = 3, MAX_DIR = 66, MAX_NAME = 9, MAX_EXT = 5;  // with their zeros
 constexpr int DOC_PATH_SIZE = MAX_DRIVE + MAX_DIR + MAX_NAME + MAX_EXT;
@@ -104,14 +107,15 @@ int16_t LoadIcon(const char* path) {
     lFileLength = kept_length;
     if (!read) return Refuse(LOAD_ERROR);
 
-    const uint8_t width = scratch[0], height = scratch[1];
     // Rows that the file does not hold read as clear pixels and become part
     // of the document, so that what is drawn there is saved too.
-    const int32_t rows_end = 2 + static_cast<int32_t>(width) * height;
-    if (!CanvasCanShow(width, height) || rows_end > FILE_BUFF_SIZE) return Refuse(LOAD_ERROR);
+    icofile::Layout layout;
+    const bool whole = icofile::Parse(scratch, length, &layout);
+    const uint8_t width = layout.width_bytes, height = layout.height;
+    if (!whole || !CanvasCanShow(width, height)) return Refuse(LOAD_ERROR);
 
     std::memcpy(FileBuff, scratch, FILE_BUFF_SIZE);
-    lFileLength = length > rows_end ? length : rows_end;
+    lFileLength = length > layout.rows_end ? length : layout.rows_end;
     CopyCut(FileName, path, std::strlen(path), sizeof FileName);
     iIconLoaded = 1;
     iIconByteWidth = width;

@@ -18,4 +18,8 @@ if(PW_FUZZ)
     add_dependencies(fuzz_${name} pw_data)
     add_dependencies(pw_fuzz fuzz_${name})
   endforeach()
+  # The converter's readers are the converter's own code (cmake/install.cmake);
+  # its program makes the target's seeds from the samples (tools/fuzz.sh).
+  target_link_libraries(fuzz_convert_readers PRIVATE pw_convert_formats)
+  add_dependencies(pw_fuzz pixwright-convert)
 endif()

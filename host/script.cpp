@@ -69,7 +69,8 @@ uint16_t CharacterKeyWord(uint32_t cp) {
     return static_cast<uint16_t>((us & 0xFF00) | code);
 }
 
-// A key name of the `key` command: a single character, a named key, C-x or A-x.
+// A key name of the `key` command: a single character, a named key, C-x or
+// A-x, or a key word's number (0xHHHH).
 uint16_t NameToKeyWord(const std::string& name) {
     for (const NamedKey& k : NAMED_KEYS)
         if (name == k.name) return k.word;
@@ -86,6 +87,12 @@ uint16_t NameToKeyWord(const std::string& name) {
         if (c == '0') return static_cast<uint16_t>((ALT_DIGIT_SCAN_1 + 9) << 8);
         if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return plain & 0xFF00;
         return 0;
+    }
+    // A key word by its number, as recordings write a key no name types.
+    if (name.size() == 6 && name[0] == '0' && name[1] == 'x') {
+        char* end = nullptr;
+        const unsigned long word = std::strtoul(name.c_str() + 2, &end, 16);
+        return *end == 0 && name[2] != '-' && name[2] != '+' ? static_cast<uint16_t>(word) : 0;
     }
     size_t pos = 0;
     if (name.empty()) return 0;

@@ -18,6 +18,8 @@
 #include <ctime>
 #include <vector>
 
+#include "host/window_recorder.h"
+#include "host/window_timing.h"
 #include "host/signals.h"
 #include "host/window_keys.h"
 #include "host/window_x11.h"
@@ -282,6 +284,7 @@ bool WindowHost::DeliverTicks() {
     // can mean anything to the count.
     uint64_t count = std::min<uint64_t>(due - ticks_raised_, machine::bios::TICKS_PER_DAY);
     ticks_raised_ = due;
+    RecordTicks(static_cast<uint32_t>(count));
     while (count-- > 0) machine::RaiseTimerTick();
     return true;
 }
@@ -392,6 +395,7 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         last_key_ = code;
         text_allowed_ = key.text_follows;
         if (key.word == 0) return false;
+        RecordKey(key.word);
         machine::RaiseKeystroke(key.word);
         return true;
     }
@@ -411,6 +415,7 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         if (!text_allowed_) return false;
         bool any = false;
         for (uint16_t word : TranslateText(e.text.text, last_key_)) {
+            RecordKey(word);
             machine::RaiseKeystroke(word);
             any = true;
         }
@@ -448,6 +453,7 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
     const int rows = ScreenRows();
     int16_t x, y;
     WindowToScreen(view, rows, wx, wy, &x, &y);
+    RecordMouse(mask, x, y);
     machine::RaiseMouse(mask, buttons_, x, y);
     return true;
 }
@@ -535,6 +541,7 @@ void WindowHost::DrawFrame() {
 
     if (whole) {
         SDL_UpdateWindowSurface(window_);
+        NoteFirstPicture();
     } else {
         const SDL_Rect band{view.x, view.y + d_begin, view.w, d_end - d_begin};
         if (band.h > 0) SDL_UpdateWindowSurfaceRects(window_, &band, 1);
@@ -654,6 +661,7 @@ void WindowHost::ShowTextScreenUntilDismissed() {
 // --- Closing ---------------------------------------------------------------
 
 void WindowHost::Close() {
+    EndRecording();
     if (audio_) SDL_CloseAudioDevice(audio_);
     audio_ = 0;
     if (!window_) {

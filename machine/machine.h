@@ -29,6 +29,10 @@ struct Settings {
     // pointer shapes). A resource that is not in the current directory is
     // opened from here, so the editor can start in any folder of icons.
     std::string resource_dir;
+    // The host file the program was started with (a name in drive C:'s
+    // folder), handed over as its command tail (machine/dos_psp.h); empty:
+    // none.
+    std::string command_file;
 };
 
 // Puts the whole machine into its power-on state with these settings: planes

@@ -49,6 +49,23 @@ made_seeds() {
             done ;;
         script)
             cp "$src"/tests/soak/cases/*.txt "$dir/" 2>/dev/null ;;
+        convert_readers)
+            # Behind the byte that picks the reader: 0 .ico, 1 PNG, 3 PBM,
+            # 4 XBM; each sample as a document and in each format the
+            # build's converter writes (when it was built here).
+            local conv=$build/pixwright-convert
+            for f in "$src"/samples/*.ico; do
+                local b=${f##*/}
+                b=${b%.ico}
+                { printf '\000'; cat "$f"; } >"$dir/ico_$b"
+                [ -x "$conv" ] || continue
+                for e in png pbm xbm; do
+                    "$conv" --force "$f" "$dir/tmp.$e" 2>/dev/null || continue
+                    case $e in png) n=001 ;; pbm) n=003 ;; xbm) n=004 ;; esac
+                    { printf "\\$n"; cat "$dir/tmp.$e"; } >"$dir/${e}_$b"
+                    rm -f "$dir/tmp.$e"
+                done
+            done ;;
     esac
     echo "$dir"
 }

@@ -103,7 +103,7 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
     const std::string script_path = root_ + "/script.txt";
     std::ofstream(script_path, std::ios::binary) << script;
     const std::string out_path = root_ + "/stdout.txt", err_path = root_ + "/stderr.txt";
-    const std::string program = std::string(PW_BINARY_DIR) + "/pixwright";
+    const std::string program = program_.empty() ? std::string(PW_BINARY_DIR) + "/pixwright" : program_;
 
     // The child's environment: ours without PIXWRIGHT_* and without what the
     // run sets itself (the first of two entries is the one a program sees),
@@ -135,6 +135,7 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
         std::vector<char*> argv;
         for (const std::string& a : wrapper_) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& a : args_) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execve(argv[0], argv.data(), envp.data());
         _exit(126);

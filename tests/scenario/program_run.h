@@ -99,8 +99,12 @@ public:
     // arguments; the program's path follows them), such as a tracer or a
     // change of user. Empty: the program is run directly.
     void SetWrapper(const std::vector<std::string>& argv) { wrapper_ = argv; }
+    // The command line after the program's name (none by default), and the
+    // program itself (<build>/pixwright by default).
+    void SetArguments(const std::vector<std::string>& args) { args_ = args; }
+    void SetProgram(const std::string& path) { program_ = path; }
 
-    // Writes the script and runs <build>/pixwright in Dir() with standard
+    // Writes the script and runs the program in Dir() with standard
     // input from /dev/null. A run longer than `time_limit_s` is killed.
     RunResult Run(const std::string& script, int time_limit_s = 60);
 
@@ -110,6 +114,8 @@ private:
     std::string root_, dir_;
     std::map<std::string, std::string> env_;
     std::vector<std::string> wrapper_;
+    std::vector<std::string> args_;
+    std::string program_;
 };
 
 // A suite run on both screens: each test starts with one program run set to

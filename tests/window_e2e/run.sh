@@ -4,7 +4,8 @@
 # the window show the pull-down where the whole-number scaling puts it, and
 # gone again after Esc. File, Load takes Cyrillic typed through the window
 # into its field (checked glyph by glyph), and the program's processor time
-# over 10 idle seconds with the caret blinking there is printed. Then File,
+# over 10 idle seconds with the caret blinking there is printed, and so is
+# how soon after the process started the window showed its first picture. Then File,
 # Exit is answered from the keyboard and the program must end with exit
 # code 0. A second run on the EGA checks that its
 # 350 lines fill the same 4:3 picture, and ends through the window's close
@@ -107,7 +108,7 @@ fi
 # root window. ROWS is 400 while the screen is in text mode.
 start() {
     rows=$2
-    env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER="$1" PIXWRIGHT_MOUSE="${3:-1}" SDL_AUDIODRIVER=dummy \
+    env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER="$1" PIXWRIGHT_MOUSE="${3:-1}" PIXWRIGHT_TIMING=1 SDL_AUDIODRIVER=dummy \
         "$prog" >"$work/out" 2>"$work/err" &
     pid=$!
     wid=$(timeout 20 xdotool search --sync --name '^Pixwright$' | head -n 1)
@@ -333,6 +334,8 @@ no_question() { ! question_up; }
 fh=16
 start vga 480
 wait_for "the start screen" start_screen
+# How soon the window showed its first picture (printed, not judged).
+grep "first picture" "$work/err" || echo "note: the window did not say when its first picture came"
 wait_for "the banner" banner_at
 wait_for "the menu bar" pulldown_closed
 

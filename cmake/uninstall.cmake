@@ -1,0 +1,30 @@
+# Removes what an installation wrote: every file named in its manifest (its
+# paths under the prefix, with DESTDIR from the environment in front, as the
+# installation put them there), then the folders of the program's own
+# (share/pixwright and below) that are left empty. Run as
+#   DESTDIR=... cmake -DMANIFEST=<build>/install_manifest.txt -P uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (run make install first)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(own_dirs)
+foreach(listed ${files})
+  set(f "$ENV{DESTDIR}${listed}")
+  if(IS_SYMLINK "${f}" OR EXISTS "${f}")
+    message(STATUS "Removing ${f}")
+    file(REMOVE "${f}")
+  else()
+    message(STATUS "Already gone: ${f}")
+  endif()
+  if(f MATCHES "^(.*/share/pixwright)/")
+    list(APPEND own_dirs "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES own_dirs)
+foreach(d ${own_dirs})
+  file(GLOB_RECURSE left "${d}/*")
+  if(IS_DIRECTORY "${d}" AND NOT left)
+    file(REMOVE_RECURSE "${d}")
+  endif()
+endforeach()
+file(REMOVE "${MANIFEST}")
