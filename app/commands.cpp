@@ -7,6 +7,7 @@
 
 #include "app/canvas.h"
 #include "app/document.h"
+#include "app/history.h"
 #include "app/newdialog.h"
 #include "controls/filebox.h"
 #include "controls/inputstring.h"
@@ -109,6 +110,7 @@ void UserStart() {
 
     DefineTopMenu(0, 1, 2, 3);
     MouseShow();
+    ResetHistory();
 }
 
 void AskExit() {
@@ -136,8 +138,10 @@ void Clear() {
     PopPath();
     CloseAllLevels();
     if (iIconLoaded) {
+        RecordStep();
         ClearIcon();
         DrawCanvas();
+        ShowDocumentState();
     }
 }
 void LoadBox() { LoadFileNameBox(170, I16(5 * iSystemFontHeight), ICON_MASK); }

@@ -9,6 +9,7 @@
 
 #include "app/canvas.h"
 #include "app/commands.h"
+#include "app/history.h"
 #include "controls/inputstring.h"
 #include "controls/msgbox.h"
 #include "files/dos.h"
@@ -118,6 +119,7 @@ int16_t LoadIcon(const char* path) {
     const int32_t rows_end = 2 + static_cast<int32_t>(width) * height;
     if (!CanvasCanShow(width, height) || rows_end > FILE_BUFF_SIZE) return Refuse(LOAD_ERROR);
 
+    RecordStep();
     std::memcpy(FileBuff, scratch, FILE_BUFF_SIZE);
     lFileLength = length > rows_end ? length : rows_end;
     CopyCut(FileName, path, std::strlen(path), sizeof FileName);
@@ -126,6 +128,7 @@ int16_t LoadIcon(const char* path) {
     iIconPixelHeight = height;
     IconBits = FileBuff + 2;
     DrawCanvas();
+    MarkSaved();
     return 1;
 }
 
@@ -195,6 +198,7 @@ int16_t SaveIcon() {
     if (IsReservedName(full)) return Refuse(RESERVED_NAME);
     const int32_t length = lFileLength < FILE_BUFF_SIZE ? lFileLength : FILE_BUFF_SIZE;
     if (!ReplaceFile(full, dir, FileBuff, static_cast<uint16_t>(length))) return Refuse(SAVE_ERROR);
+    MarkSaved();
     return 1;
 }
 
@@ -212,6 +216,7 @@ int16_t CreateNewIcon(uint8_t width, uint8_t height) {
     if (IsReservedName(name)) return Refuse(RESERVED_NAME);
     if (FileExists(name) && !AskBoxPrintf(EXISTS_QUESTION, name)) return 0;
 
+    RecordStep();
     CopyCut(FileName, name, std::strlen(name), sizeof FileName);
     iIconLoaded = 1;
     iIconByteWidth = width;
@@ -221,6 +226,7 @@ int16_t CreateNewIcon(uint8_t width, uint8_t height) {
     FileBuff[0] = width;
     FileBuff[1] = height;
     ClearIcon();
+    ShowDocumentState();
     return 1;
 }
 

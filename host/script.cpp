@@ -314,6 +314,12 @@ public:
         std::fflush(stderr);
     }
 
+    // The title, in UTF-8, so that a test can follow it.
+    void SetTitle(const char* title) override {
+        std::fprintf(stderr, "title %s\n", machine::codepage::FromCodePage866(title).c_str());
+        std::fflush(stderr);
+    }
+
     void Close() override { std::fflush(stderr); }
 
 private:

@@ -18,11 +18,13 @@
 #include <ctime>
 #include <vector>
 
+#include "host/input_queue.h"
 #include "host/signals.h"
 #include "host/window_keys.h"
 #include "host/window_x11.h"
 #include "host/window_view.h"
 #include "machine/bios.h"
+#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "machine/textpage.h"
@@ -123,6 +125,9 @@ public:
     static bool OpenDisplay(std::string* error);
     void Poll() override;
     void Sound(const machine::speaker::Tone* tones, std::size_t count) override;
+    void SetTitle(const char* title) override {
+        if (window_) SDL_SetWindowTitle(window_, machine::codepage::FromCodePage866(title).c_str());
+    }
     void Close() override;
 
 private:
@@ -134,7 +139,7 @@ private:
     bool PumpEvents();
     bool HandleEvent(const SDL_Event& e);
     bool NoticeLoss();
-    bool ReportMouse(uint16_t mask, int wx, int wy);
+    bool ReportMouse(uint16_t mask, int wx, int wy, Uint32 ms);
     void PresentIfDue();
     void DrawFrame();
     void ComposePointer(int rows);
@@ -166,9 +171,10 @@ private:
     Uint32 last_present_ms_ = 0;
     Uint32 frame_interval_ms_ = 1000 / DEFAULT_REFRESH_HZ;
 
-    // Input state.
-    std::vector<SDL_Event> pending_events_;  // one look's events, kept to reuse
+    // Input state: reports wait in the queue until the system looks again.
+    InputQueue queue_;
     uint16_t buttons_ = 0;
+    int16_t pointer_x_ = 0, pointer_y_ = 0;  // where the last mouse report put it
     bool text_allowed_ = true;
     SDL_Scancode last_key_ = SDL_SCANCODE_UNKNOWN;
 
@@ -334,21 +340,13 @@ void WindowHost::Poll() {
 
 // --- Events ---------------------------------------------------------------
 
+// Everything the window system has goes into the queue; the system gets the
+// oldest report, one a look, as its ring takes one event a look.
 bool WindowHost::PumpEvents() {
-    std::vector<SDL_Event>& events = pending_events_;
-    events.clear();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) events.push_back(e);
     bool happened = false;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        // Of a run of movements only the last one is reported, so a fast
-        // movement cannot flood the system's ring and push out a button.
-        if (events[i].type == SDL_MOUSEMOTION && i + 1 < events.size() &&
-            events[i + 1].type == SDL_MOUSEMOTION)
-            continue;
-        happened |= HandleEvent(events[i]);
-    }
-    return happened;
+    while (SDL_PollEvent(&e)) happened |= HandleEvent(e);
+    return queue_.DeliverOne() || happened;
 }
 
 // The window destroyed from outside ends the program normally, as SIGTERM
@@ -392,7 +390,7 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         last_key_ = code;
         text_allowed_ = key.text_follows;
         if (key.word == 0) return false;
-        machine::RaiseKeystroke(key.word);
+        queue_.Push({.kind = InputReport::Key, .key = key.word, .ms = e.key.timestamp});
         return true;
     }
     case SDL_KEYUP: {
@@ -411,13 +409,22 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         if (!text_allowed_) return false;
         bool any = false;
         for (uint16_t word : TranslateText(e.text.text, last_key_)) {
-            machine::RaiseKeystroke(word);
+            queue_.Push({.kind = InputReport::Key, .key = word, .ms = e.text.timestamp});
             any = true;
         }
         return any;
     }
     case SDL_MOUSEMOTION:
-        return ReportMouse(machine::mouse::MOVED, e.motion.x, e.motion.y);
+        return ReportMouse(machine::mouse::MOVED, e.motion.x, e.motion.y, e.motion.timestamp);
+    case SDL_MOUSEWHEEL: {
+        // SDL counts notches away from the user; the driver towards.
+        const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        const int notches = -e.wheel.y * flip;
+        if (notches == 0 || !machine::mouse::State().installed) return false;
+        queue_.Push({.kind = InputReport::Wheel, .buttons = buttons_, .x = pointer_x_, .y = pointer_y_,
+                     .wheel = static_cast<int16_t>(notches), .ms = e.wheel.timestamp});
+        return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -433,14 +440,14 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
             return false;
         }
         buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
-        return ReportMouse(mask, e.button.x, e.button.y);
+        return ReportMouse(mask, e.button.x, e.button.y, e.button.timestamp);
     }
     default:
         return false;
     }
 }
 
-bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
+bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy, Uint32 ms) {
     if (!machine::mouse::State().installed) return false;
     int win_w, win_h;
     SDL_GetWindowSize(window_, &win_w, &win_h);
@@ -448,7 +455,9 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
     const int rows = ScreenRows();
     int16_t x, y;
     WindowToScreen(view, rows, wx, wy, &x, &y);
-    machine::RaiseMouse(mask, buttons_, x, y);
+    pointer_x_ = x;
+    pointer_y_ = y;
+    queue_.Push({.kind = InputReport::Mouse, .mask = mask, .buttons = buttons_, .x = x, .y = y, .ms = ms});
     return true;
 }
 
