@@ -117,7 +117,8 @@ void HideCanvas() {
     MouseHide();
     const int16_t h = iSystemFontHeight, top = Top();
     FillDesktop(ERASE_X1, I16(top - 3), ERASE_X2, I16(iMaxY - 5 * h + 53));
-    FillDesktop(PANEL_X1, top, PANEL_X2, I16(11 * h));
+    // The panel's raised frame reaches two pixels beyond its face.
+    FillDesktop(PANEL_X1 - 2, I16(top - 2), PANEL_X2 + 2, I16(11 * h + 2));
     MouseShow();
 }
 
