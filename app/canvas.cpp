@@ -236,6 +236,7 @@ void PenLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t on) {
 int16_t CanvasEvent() {
     if (iLevel > 0) return 0;
     if (iIsMouse[0] != 1) return HistoryKey();
+    if (IsWheelTurned(0)) return 0;
     const int16_t on = IsLeftPressed(0) ? 1 : IsRightPressed(0) ? 0 : -1;
     if (on < 0) {
         // Both buttons up: the stroke, if any, is over.

@@ -100,6 +100,7 @@ uint16_t NameToKeyWord(const std::string& name) {
 
 constexpr int DRAG_STEP = 4;  // pixels per movement report of a drag
 constexpr uint32_t MAX_WAIT = 1000000;  // ticks; about 15 hours of virtual time
+constexpr long MAX_WHEEL_NOTCHES = 127;  // what BH can carry
 // A bad line is shown in its message at most this long, a word quoted from it
 // at most QUOTED_BYTES, so that a huge line never floods the terminal.
 constexpr std::size_t SHOWN_LINE_BYTES = 80;
@@ -184,6 +185,20 @@ public:
             for (int k = 1; k <= n; ++k)
                 Move(static_cast<int16_t>(c[0] + dx * k / n), static_cast<int16_t>(c[1] + dy * k / n));
             Button(true, false);
+            return "";
+        }
+        if (command == "wheel") {
+            // One report of N notches (1 when not given), at the pointer.
+            char* end = nullptr;
+            const long n = args.size() == 2 ? std::strtol(args[1].c_str(), &end, 10) : 1;
+            if (args.empty() || args.size() > 2 || (args[0] != "up" && args[0] != "down") ||
+                (args.size() == 2 && (*end != 0 || n < 1 || n > MAX_WHEEL_NOTCHES)))
+                return "expected: wheel up|down [N] (N 1.." + std::to_string(MAX_WHEEL_NOTCHES) + ")";
+            ScriptStep s;
+            s.kind = ScriptStep::Wheel;
+            s.buttons = buttons_;
+            s.notches = static_cast<int16_t>(args[0] == "down" ? n : -n);
+            steps_->push_back(s);
             return "";
         }
         if (command == "key") {
@@ -304,6 +319,10 @@ public:
                 break;
             }
             case ScriptStep::Key: machine::RaiseKeystroke(step.key); break;
+            case ScriptStep::Wheel:
+                machine::RaiseWheel(step.notches, step.buttons, machine::mouse::State().x,
+                                    machine::mouse::State().y);
+                break;
             case ScriptStep::Tick: machine::RaiseTimerTick(); break;
             case ScriptStep::Shot: break;
         }
