@@ -140,6 +140,7 @@ private:
     bool HandleEvent(const SDL_Event& e);
     bool NoticeLoss();
     bool ReportMouse(uint16_t mask, int wx, int wy, Uint32 ms);
+    int MsUntilPresentAllowed(Uint32 now) const;
     void PresentIfDue();
     void DrawFrame();
     void ComposePointer(int rows);
@@ -166,9 +167,12 @@ private:
     int idle_looks_ = 0;
 
     // Frames: wanted when the planes, the pointer or the window changed;
-    // presented at most once per refresh interval.
+    // presented at most once per refresh interval, and as soon as the
+    // system has taken all input there is (see PresentIfDue).
     bool frame_wanted_ = true;
+    Uint32 frame_wanted_since_ms_ = 0;
     Uint32 last_present_ms_ = 0;
+    Uint32 earlier_present_ms_ = 0;  // the one before it
     Uint32 frame_interval_ms_ = 1000 / DEFAULT_REFRESH_HZ;
 
     // Input state: reports wait in the queue until the system looks again.
@@ -322,12 +326,7 @@ void WindowHost::Poll() {
     // Nothing is going on: sleep until the next input, the next tick or the
     // next frame that is waiting for its turn.
     int timeout = MsUntilNextTick();
-    if (frame_wanted_) {
-        const Uint32 since = SDL_GetTicks() - last_present_ms_;
-        const int until_frame =
-            since >= frame_interval_ms_ ? 1 : static_cast<int>(frame_interval_ms_ - since);
-        timeout = std::min(timeout, until_frame);
-    }
+    if (frame_wanted_) timeout = std::min(timeout, std::max(1, MsUntilPresentAllowed(SDL_GetTicks())));
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeout)) {
         bool woke_input = HandleEvent(e);
@@ -468,13 +467,31 @@ void WindowHost::PresentIfDue() {
     const bool planes = machine::vga::TakeDirty();
     const bool pointer = machine::mouse::TakeDirty();
     const bool text = machine::textpage::TakeDirty();
+    const Uint32 now = SDL_GetTicks();
+    if (!frame_wanted_ && (planes || pointer || text)) frame_wanted_since_ms_ = now;
     frame_wanted_ |= planes || pointer || text;
     if (!frame_wanted_ || lost_) return;
-    const Uint32 now = SDL_GetTicks();
-    if (last_present_ms_ != 0 && now - last_present_ms_ < frame_interval_ms_) return;
+    if (MsUntilPresentAllowed(now) > 0) return;
+    // While input still waits in the queue the frame would be out of date at
+    // once: it waits for the system to take the rest (a click's press and
+    // release come together with the movement before them), for one refresh
+    // interval at most, so that a long burst still shows at the display's
+    // rate.
+    if (!queue_.Empty() && now - frame_wanted_since_ms_ < frame_interval_ms_) return;
     DrawFrame();
+    earlier_present_ms_ = last_present_ms_;
     last_present_ms_ = now == 0 ? 1 : now;
     frame_wanted_ = false;
+}
+
+// Frames are capped at the display's rate over two refresh intervals: no
+// more than two in any two intervals. So the frame of a click shows at once
+// even when the pointer's movement to it was shown a moment before, and a
+// steady stream of changes is still shown no faster than the display shows.
+int WindowHost::MsUntilPresentAllowed(Uint32 now) const {
+    if (earlier_present_ms_ == 0) return 0;
+    const Uint32 since = now - earlier_present_ms_;
+    return since >= 2 * frame_interval_ms_ ? 0 : static_cast<int>(2 * frame_interval_ms_ - since);
 }
 
 void WindowHost::DrawFrame() {
@@ -637,7 +654,7 @@ void WindowHost::ShowTextScreenUntilDismissed() {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     frame_wanted_ = window_changed_ = true;
-    last_present_ms_ = 0;
+    last_present_ms_ = earlier_present_ms_ = 0;
     for (;;) {
         // A signal ends the wait as the close button does.
         if (TakeInterrupt() || EndRequested() || NoticeLoss()) return;
