@@ -6,7 +6,10 @@
 # into its field (checked glyph by glyph), and the program's processor time
 # over 10 idle seconds with the caret blinking there is printed. Then File,
 # Exit is answered from the keyboard and the program must end with exit
-# code 0. A second run on the EGA checks that its
+# code 0. Clicks on a loaded document's canvas are timed from the button
+# going down to the pixel in the window (the median printed, not judged),
+# and SIGTERM keeps the unsaved clicks in $XDG_STATE_HOME/pixwright. A second
+# run on the EGA checks that its
 # 350 lines fill the same 4:3 picture, and ends through the window's close
 # button and the Exit question.
 #
