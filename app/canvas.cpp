@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/commands.h"
+#include "app/history.h"
 #include "controls/boolchoice.h"
 #include "controls/topmenu.h"
 #include "core/dispatch.h"
@@ -146,6 +147,17 @@ void DrawCanvas() {
     MouseShow();
 }
 
+void HideCanvas() {
+    iCanvasShown = 0;
+    CanvasRect = {0, 0, 0, 0};
+    MouseHide();
+    const int16_t h = iSystemFontHeight, top = Top();
+    FillDesktop(ERASE_X1, I16(top - 3), ERASE_X2, I16(iMaxY - 5 * h + 53));
+    // The panel's raised frame reaches two pixels beyond its face.
+    FillDesktop(PANEL_X1 - 2, I16(top - 2), PANEL_X2 + 2, I16(11 * h + 2));
+    MouseShow();
+}
+
 void DrawInfoPanel() {
     const int16_t h = iSystemFontHeight;
     // A wider document's size and preview passed the panel on the right:
@@ -208,20 +220,82 @@ void PenStroke(int16_t x, int16_t y, int16_t on) {
 
 // ---- Events ----------------------------------------------------------------------------------
 
+namespace {
+
+// The cell under a screen point of the canvas.
+int16_t CellX(int16_t x) { return I16((x - CANVAS_X) / iCellWidth); }
+int16_t CellY(int16_t y) { return I16((y - Top()) / iCellHeight); }
+
+bool InCanvas(int16_t x, int16_t y) {
+    return x >= CanvasRect.x1 && x <= CanvasRect.x2 && y >= CanvasRect.y1 && y <= CanvasRect.y2;
+}
+
+// History entry i holds the button `on` (1 left, 0 right) alone.
+bool Holds(int16_t i, int16_t on) { return on == 1 ? IsLeftPressed(i) != 0 : IsRightPressed(i) != 0; }
+
+}  // namespace
+
+void PenLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t on) {
+    const int16_t n = I16((iPenSize - 1) / 2);
+    const int16_t last_x = I16(PixelWidth() - 1), last_y = I16(iIconPixelHeight - 1);
+    const int dx = x1 > x0 ? x1 - x0 : x0 - x1, sx = x0 < x1 ? 1 : -1;
+    const int dy = y1 > y0 ? y0 - y1 : y1 - y0, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int x = x0, y = y0;
+    MouseHide();
+    // Bresenham's walk from (x0, y0) to (x1, y1): every cell of the line gets
+    // the pen. The pen is clipped at the icon's edges, never wrapped.
+    for (bool first = true;; first = false) {
+        for (int px = x - n; px <= x + n; ++px)
+            for (int py = y - n; py <= y + n; ++py) {
+                if (px < 0 || py < 0 || px > last_x || py > last_y) continue;
+                const bool set = (IconBits[py * iIconByteWidth + px / 8] & PIXEL_MASK[px % 8]) != 0;
+                // Cells already as the pen leaves them are drawn again only
+                // under the first stamp, as a single press always did.
+                if (set == (on == 1) && !first) continue;
+                if (set != (on == 1)) NoteStrokeChange();
+                SetCanvasPixel(I16(px), I16(py), on);
+            }
+        if (x == x1 && y == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    DrawPreview();
+    MouseShow();
+}
+
 int16_t CanvasEvent() {
     if (iLevel > 0) return 0;
+    if (iIsMouse[0] != 1) return HistoryKey();
+    if (IsWheelTurned(0)) return 0;
+    const int16_t on = IsLeftPressed(0) ? 1 : IsRightPressed(0) ? 0 : -1;
+    if (on < 0) {
+        // Both buttons up: the stroke, if any, is over.
+        if (iLeftButton[0] == 0 && iRightButton[0] == 0) EndStroke();
+        return 0;
+    }
     if (!iCanvasShown || !PointInRect(&CanvasRect)) return 0;
-    const int16_t x = I16((iMouseX[0] - CANVAS_X) / iCellWidth);
-    const int16_t y = I16((iMouseY[0] - Top()) / iCellHeight);
-    if (IsLeftPressed(0)) {
-        PenStroke(x, y, 1);
-        return 1;
-    }
-    if (IsRightPressed(0)) {
-        PenStroke(x, y, 0);
-        return 1;
-    }
-    return 0;
+    const int16_t x = CellX(iMouseX[0]), y = CellY(iMouseY[0]);
+    // A press that no held button led up to starts a new stroke; one that
+    // follows a report of the same button held continues it (after leaving
+    // the canvas too, so that press to release stays one step).
+    if (!Holds(1, on)) EndStroke();
+    BeginStroke();
+    // The pointer jumps between reports: the line from the previous report's
+    // cell joins them, when that report was on the canvas with the same
+    // button held.
+    if (Holds(1, on) && InCanvas(iMouseX[1], iMouseY[1]))
+        PenLine(CellX(iMouseX[1]), CellY(iMouseY[1]), x, y, on);
+    else
+        PenLine(x, y, x, y, on);
+    return 1;
 }
 
 // ---- Options ---------------------------------------------------------------------------------

@@ -37,8 +37,13 @@ int16_t CanvasCanShow(uint8_t width, uint8_t height);
 void ComputeCellSize();
 void DrawCanvas();
 void DrawInfoPanel();
+// The desktop again where the canvas and the info panel were: no document.
+void HideCanvas();
 void SetCanvasPixel(int16_t x, int16_t y, int16_t on);
 void PenStroke(int16_t x, int16_t y, int16_t on);
+// The pen stamped on every cell of the straight line from cell (x0, y0) to
+// (x1, y1), both included, then the preview redrawn once: 1 sets, 0 clears.
+void PenLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t on);
 
 // The Options dialog on the current level at (a, b): 0 when the screen
 // under it could not be saved.

@@ -8,6 +8,7 @@
 #include "app/canvas.h"
 #include "app/command_tail.h"
 #include "app/document.h"
+#include "app/history.h"
 #include "app/newdialog.h"
 #include "files/filebox.h"
 #include "controls/inputstring.h"
@@ -110,6 +111,7 @@ void UserStart() {
 
     DefineTopMenu(0, 1, 2, 3);
     MouseShow();
+    ResetHistory();
     LoadCommandTailDocument();
 }
 
@@ -141,8 +143,10 @@ void Clear() {
     PopPath();
     CloseAllLevels();
     if (iIconLoaded) {
+        RecordStep();
         ClearIcon();
         DrawCanvas();
+        ShowDocumentState();
     }
 }
 void LoadBox() { LoadFileNameBox(170, I16(5 * iSystemFontHeight), ICON_MASK); }

@@ -8,6 +8,7 @@
 #include "app/canvas.h"
 #include "app/commands.h"
 #include "app/icofile.h"
+#include "app/history.h"
 #include "controls/inputstring.h"
 #include "controls/msgbox.h"
 #include "files/dos.h"
@@ -114,6 +115,7 @@ int16_t LoadIcon(const char* path) {
     const uint8_t width = layout.width_bytes, height = layout.height;
     if (!whole || !CanvasCanShow(width, height)) return Refuse(LOAD_ERROR);
 
+    RecordStep();
     std::memcpy(FileBuff, scratch, FILE_BUFF_SIZE);
     lFileLength = length > layout.rows_end ? length : layout.rows_end;
     CopyCut(FileName, path, std::strlen(path), sizeof FileName);
@@ -122,6 +124,7 @@ int16_t LoadIcon(const char* path) {
     iIconPixelHeight = height;
     IconBits = FileBuff + 2;
     DrawCanvas();
+    MarkSaved();
     return 1;
 }
 
@@ -160,6 +163,7 @@ int16_t SaveIcon() {
     char dos_path[DOC_PATH_SIZE + 2];
     DocumentPath(full, dos_path, sizeof dos_path);
     if (!WriteDocument(dos_path, FileBuff, static_cast<uint16_t>(length))) return Refuse(SAVE_ERROR);
+    MarkSaved();
     return 1;
 }
 
@@ -177,6 +181,7 @@ int16_t CreateNewIcon(uint8_t width, uint8_t height) {
     if (IsReservedName(name)) return Refuse(RESERVED_NAME);
     if (FileExists(name) && !AskBoxPrintf(EXISTS_QUESTION, name)) return 0;
 
+    RecordStep();
     CopyCut(FileName, name, std::strlen(name), sizeof FileName);
     iIconLoaded = 1;
     iIconByteWidth = width;
@@ -186,6 +191,7 @@ int16_t CreateNewIcon(uint8_t width, uint8_t height) {
     FileBuff[0] = width;
     FileBuff[1] = height;
     ClearIcon();
+    ShowDocumentState();
     return 1;
 }
 

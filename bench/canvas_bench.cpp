@@ -1,8 +1,8 @@
 // Speed of the editing canvas on the VGA: the whole canvas of the largest
 // document with the grid on, and one stroke of the Large pen, each reported
 // beside a full-screen solid FillBar as a ratio (x_FillBar: how many
-// full-screen bars the same time would paint). A stroke must stay well inside
-// one frame at 60 Hz (16.7 ms).
+// full-screen bars the same time would paint). A stroke, also its longest
+// jump between two reports, must stay well inside one frame at 60 Hz (16.7 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -71,5 +71,24 @@ void BM_PenStrokeLarge(benchmark::State& state) {
     ReportRatio(state, seconds);
 }
 BENCHMARK(BM_PenStrokeLarge)->Unit(benchmark::kMicrosecond);
+
+// The longest jump a stroke can make between two pointer reports: corner to
+// corner of the largest document with the Large pen, every cell of the line
+// stamped.
+void BM_PenLineLargeCornerToCorner(benchmark::State& state) {
+    StartCanvas();
+    bench::FillBarSeconds();
+    iPenSize = 7;
+    int16_t on = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        on ^= 1;
+        const double start = bench::CpuSeconds();
+        PenLine(0, 0, MAX_WIDTH * 8 - 1, MAX_HEIGHT - 1, on);
+        seconds += bench::CpuSeconds() - start;
+    }
+    ReportRatio(state, seconds);
+}
+BENCHMARK(BM_PenLineLargeCornerToCorner)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -328,6 +328,16 @@ void PressArrow() {
 }
 
 int16_t HandleScrollBars() {
+    // The wheel over a bar moves it one step a notch.
+    if (IsWheelTurned(0)) {
+        ScrollHit hit;
+        HitScrollBar(&hit);
+        if (!hit.valid) return 0;
+        iScrollBar = hit.bar;
+        const ScrollBarRec& bar = Bar();
+        SetScrollPos(I16(bar.position + iWheel[0] * bar.step), SB_SET);
+        return 1;
+    }
     if (IsMouseMoved(0)) {
         HitScrollBar(&HoverHit);
         if (HoverHit.valid) return 1;

@@ -38,6 +38,7 @@ Rect SLRect = {};
 namespace {
 
 constexpr int16_t SL_BAR = 0;  // the list's scroll bar slot
+constexpr int16_t SL_WHEEL_LINES = 3;
 constexpr uint8_t SL_INK = COLOR_BLACK, SL_PAPER = COLOR_HIGHLIGHT;
 // A line below the last item. As wide as a line, so that a redraw covers
 // every pixel of a highlight drawn there before.
@@ -190,6 +191,14 @@ void ResetScrollList() {
 
 int16_t HandleScrollList() {
     if (!ListHere()) return 0;
+    // The wheel over the list scrolls it WHEEL_LINES lines a notch; the
+    // highlight stays on its line.
+    if (IsWheelTurned(0)) {
+        if (!PointInRect(&SLRect)) return 0;
+        iScrollBar = SL_BAR;
+        SetScrollPos(I16(iTopItem + SL_WHEEL_LINES * iWheel[0]), SB_SET);
+        return 1;
+    }
     if (IsLeftPressed(0) && PointInRect(&SLRect)) {
         int16_t line = 0;
         while (line < iView - 1 && !PointInRect(&SLLineRect[line])) ++line;

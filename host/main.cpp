@@ -48,6 +48,7 @@ public:
     void Sound(const machine::speaker::Tone* tones, std::size_t count) override {
         inner_->Sound(tones, count);
     }
+    void SetTitle(const char* title) override { inner_->SetTitle(title); }
     void Close() override { inner_->Close(); }
 
 private:

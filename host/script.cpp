@@ -191,6 +191,20 @@ public:
             Button(true, false);
             return "";
         }
+        if (command == "wheel") {
+            // One report of N notches (1 when not given), at the pointer.
+            char* end = nullptr;
+            const long n = args.size() == 2 ? std::strtol(args[1].c_str(), &end, 10) : 1;
+            if (args.empty() || args.size() > 2 || (args[0] != "up" && args[0] != "down") ||
+                (args.size() == 2 && (*end != 0 || n < 1 || n > MAX_WHEEL_NOTCHES)))
+                return "expected: wheel up|down [N] (N 1.." + std::to_string(MAX_WHEEL_NOTCHES) + ")";
+            ScriptStep s;
+            s.kind = ScriptStep::Wheel;
+            s.buttons = buttons_;
+            s.notches = static_cast<int16_t>(args[0] == "down" ? n : -n);
+            steps_->push_back(s);
+            return "";
+        }
         if (command == "key") {
             if (args.empty()) return "expected: key NAME ...";
             for (const std::string& name : args) {
@@ -309,6 +323,10 @@ public:
                 break;
             }
             case ScriptStep::Key: machine::RaiseKeystroke(step.key); break;
+            case ScriptStep::Wheel:
+                machine::RaiseWheel(step.notches, step.buttons, machine::mouse::State().x,
+                                    machine::mouse::State().y);
+                break;
             case ScriptStep::Tick: machine::RaiseTimerTick(); break;
             case ScriptStep::Shot: break;
         }
@@ -316,6 +334,12 @@ public:
 
     void Sound(const machine::speaker::Tone*, std::size_t) override {
         std::fputs("beep\n", stderr);
+        std::fflush(stderr);
+    }
+
+    // The title, in UTF-8, so that a test can follow it.
+    void SetTitle(const char* title) override {
+        std::fprintf(stderr, "title %s\n", machine::codepage::FromCodePage866(title).c_str());
         std::fflush(stderr);
     }
 

@@ -17,15 +17,19 @@
 
 namespace host {
 
+// The most notches one `wheel` line turns: what BH can carry.
+constexpr int MAX_WHEEL_NOTCHES = 127;
+
 // One step the host performs at a look for input.
 struct ScriptStep {
-    enum Kind : uint8_t { Mouse, Key, Tick, Shot };
+    enum Kind : uint8_t { Mouse, Key, Tick, Shot, Wheel };
     Kind kind = Mouse;
     uint16_t mask = 0;     // Mouse: condition mask
     uint16_t buttons = 0;  // Mouse: bit 0 left, bit 1 right
     int16_t x = 0, y = 0;  // Mouse: position; for press/release the pointer's
     bool at_pointer = false;  // Mouse: take the position from the driver
     uint16_t key = 0;      // Key: BIOS enhanced key word
+    int16_t notches = 0;   // Wheel: positive towards the user (down), at the pointer
     uint32_t count = 1;    // Tick: ticks still to pass
     std::string file;      // Shot: PNG path
 };

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "host/recovery.h"
+
 namespace host {
 
 namespace {
@@ -46,6 +48,9 @@ void RequestEnd() { g_end = 1; }
 void SetNormalEnd(void (*end)()) { g_normal_end = end; }
 
 void EndNormallyNow() {
+    // Every end that is not the program's own passes here: what the user
+    // has not saved goes to a file of its own first.
+    WriteRecoveryFile();
     if (g_normal_end) g_normal_end();
     std::fflush(nullptr);
     std::exit(0);

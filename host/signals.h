@@ -21,7 +21,9 @@ void RequestEnd();
 
 // The program's normal end (the input hooks removed, Shutdown, exit code 0),
 // set by the program entry's wrapper. EndNormallyNow runs it at once, for
-// when the host cannot wait for the next look for input.
+// when the host cannot wait for the next look for input. Every end from
+// outside comes through EndNormallyNow, which first keeps a document with
+// unsaved changes (host/recovery.h).
 void SetNormalEnd(void (*end)());
 [[noreturn]] void EndNormallyNow();
 

@@ -20,11 +20,13 @@
 
 #include "host/window_recorder.h"
 #include "host/window_timing.h"
+#include "host/input_queue.h"
 #include "host/signals.h"
 #include "host/window_keys.h"
 #include "host/window_x11.h"
 #include "host/window_view.h"
 #include "machine/bios.h"
+#include "machine/codepage.h"
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "machine/textpage.h"
@@ -125,6 +127,9 @@ public:
     static bool OpenDisplay(std::string* error);
     void Poll() override;
     void Sound(const machine::speaker::Tone* tones, std::size_t count) override;
+    void SetTitle(const char* title) override {
+        if (window_) SDL_SetWindowTitle(window_, machine::codepage::FromCodePage866(title).c_str());
+    }
     void Close() override;
 
 private:
@@ -136,7 +141,8 @@ private:
     bool PumpEvents();
     bool HandleEvent(const SDL_Event& e);
     bool NoticeLoss();
-    bool ReportMouse(uint16_t mask, int wx, int wy);
+    bool ReportMouse(uint16_t mask, int wx, int wy, Uint32 ms);
+    int MsUntilPresentAllowed(Uint32 now) const;
     void PresentIfDue();
     void DrawFrame();
     void ComposePointer(int rows);
@@ -163,14 +169,18 @@ private:
     int idle_looks_ = 0;
 
     // Frames: wanted when the planes, the pointer or the window changed;
-    // presented at most once per refresh interval.
+    // presented at most once per refresh interval, and as soon as the
+    // system has taken all input there is (see PresentIfDue).
     bool frame_wanted_ = true;
+    Uint32 frame_wanted_since_ms_ = 0;
     Uint32 last_present_ms_ = 0;
+    Uint32 earlier_present_ms_ = 0;  // the one before it
     Uint32 frame_interval_ms_ = 1000 / DEFAULT_REFRESH_HZ;
 
-    // Input state.
-    std::vector<SDL_Event> pending_events_;  // one look's events, kept to reuse
+    // Input state: reports wait in the queue until the system looks again.
+    InputQueue queue_;
     uint16_t buttons_ = 0;
+    int16_t pointer_x_ = 0, pointer_y_ = 0;  // where the last mouse report put it
     bool text_allowed_ = true;
     SDL_Scancode last_key_ = SDL_SCANCODE_UNKNOWN;
 
@@ -319,12 +329,7 @@ void WindowHost::Poll() {
     // Nothing is going on: sleep until the next input, the next tick or the
     // next frame that is waiting for its turn.
     int timeout = MsUntilNextTick();
-    if (frame_wanted_) {
-        const Uint32 since = SDL_GetTicks() - last_present_ms_;
-        const int until_frame =
-            since >= frame_interval_ms_ ? 1 : static_cast<int>(frame_interval_ms_ - since);
-        timeout = std::min(timeout, until_frame);
-    }
+    if (frame_wanted_) timeout = std::min(timeout, std::max(1, MsUntilPresentAllowed(SDL_GetTicks())));
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, timeout)) {
         bool woke_input = HandleEvent(e);
@@ -337,21 +342,13 @@ void WindowHost::Poll() {
 
 // --- Events ---------------------------------------------------------------
 
+// Everything the window system has goes into the queue; the system gets the
+// oldest report, one a look, as its ring takes one event a look.
 bool WindowHost::PumpEvents() {
-    std::vector<SDL_Event>& events = pending_events_;
-    events.clear();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) events.push_back(e);
     bool happened = false;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        // Of a run of movements only the last one is reported, so a fast
-        // movement cannot flood the system's ring and push out a button.
-        if (events[i].type == SDL_MOUSEMOTION && i + 1 < events.size() &&
-            events[i + 1].type == SDL_MOUSEMOTION)
-            continue;
-        happened |= HandleEvent(events[i]);
-    }
-    return happened;
+    while (SDL_PollEvent(&e)) happened |= HandleEvent(e);
+    return queue_.DeliverOne() || happened;
 }
 
 // The window destroyed from outside ends the program normally, as SIGTERM
@@ -395,8 +392,7 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         last_key_ = code;
         text_allowed_ = key.text_follows;
         if (key.word == 0) return false;
-        RecordKey(key.word);
-        machine::RaiseKeystroke(key.word);
+        queue_.Push({.kind = InputReport::Key, .key = key.word, .ms = e.key.timestamp});
         return true;
     }
     case SDL_KEYUP: {
@@ -415,14 +411,22 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         if (!text_allowed_) return false;
         bool any = false;
         for (uint16_t word : TranslateText(e.text.text, last_key_)) {
-            RecordKey(word);
-            machine::RaiseKeystroke(word);
+            queue_.Push({.kind = InputReport::Key, .key = word, .ms = e.text.timestamp});
             any = true;
         }
         return any;
     }
     case SDL_MOUSEMOTION:
-        return ReportMouse(machine::mouse::MOVED, e.motion.x, e.motion.y);
+        return ReportMouse(machine::mouse::MOVED, e.motion.x, e.motion.y, e.motion.timestamp);
+    case SDL_MOUSEWHEEL: {
+        // SDL counts notches away from the user; the driver towards.
+        const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        const int notches = -e.wheel.y * flip;
+        if (notches == 0 || !machine::mouse::State().installed) return false;
+        queue_.Push({.kind = InputReport::Wheel, .buttons = buttons_, .x = pointer_x_, .y = pointer_y_,
+                     .wheel = static_cast<int16_t>(notches), .ms = e.wheel.timestamp});
+        return true;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         const bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -438,14 +442,14 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
             return false;
         }
         buttons_ = down ? (buttons_ | bit) : (buttons_ & ~bit);
-        return ReportMouse(mask, e.button.x, e.button.y);
+        return ReportMouse(mask, e.button.x, e.button.y, e.button.timestamp);
     }
     default:
         return false;
     }
 }
 
-bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
+bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy, Uint32 ms) {
     if (!machine::mouse::State().installed) return false;
     int win_w, win_h;
     SDL_GetWindowSize(window_, &win_w, &win_h);
@@ -453,8 +457,9 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy) {
     const int rows = ScreenRows();
     int16_t x, y;
     WindowToScreen(view, rows, wx, wy, &x, &y);
-    RecordMouse(mask, x, y);
-    machine::RaiseMouse(mask, buttons_, x, y);
+    pointer_x_ = x;
+    pointer_y_ = y;
+    queue_.Push({.kind = InputReport::Mouse, .mask = mask, .buttons = buttons_, .x = x, .y = y, .ms = ms});
     return true;
 }
 
@@ -465,13 +470,31 @@ void WindowHost::PresentIfDue() {
     const bool planes = machine::vga::TakeDirty();
     const bool pointer = machine::mouse::TakeDirty();
     const bool text = machine::textpage::TakeDirty();
+    const Uint32 now = SDL_GetTicks();
+    if (!frame_wanted_ && (planes || pointer || text)) frame_wanted_since_ms_ = now;
     frame_wanted_ |= planes || pointer || text;
     if (!frame_wanted_ || lost_) return;
-    const Uint32 now = SDL_GetTicks();
-    if (last_present_ms_ != 0 && now - last_present_ms_ < frame_interval_ms_) return;
+    if (MsUntilPresentAllowed(now) > 0) return;
+    // While input still waits in the queue the frame would be out of date at
+    // once: it waits for the system to take the rest (a click's press and
+    // release come together with the movement before them), for one refresh
+    // interval at most, so that a long burst still shows at the display's
+    // rate.
+    if (!queue_.Empty() && now - frame_wanted_since_ms_ < frame_interval_ms_) return;
     DrawFrame();
+    earlier_present_ms_ = last_present_ms_;
     last_present_ms_ = now == 0 ? 1 : now;
     frame_wanted_ = false;
+}
+
+// Frames are capped at the display's rate over two refresh intervals: no
+// more than two in any two intervals. So the frame of a click shows at once
+// even when the pointer's movement to it was shown a moment before, and a
+// steady stream of changes is still shown no faster than the display shows.
+int WindowHost::MsUntilPresentAllowed(Uint32 now) const {
+    if (earlier_present_ms_ == 0) return 0;
+    const Uint32 since = now - earlier_present_ms_;
+    return since >= 2 * frame_interval_ms_ ? 0 : static_cast<int>(2 * frame_interval_ms_ - since);
 }
 
 void WindowHost::DrawFrame() {
@@ -635,7 +658,7 @@ void WindowHost::ShowTextScreenUntilDismissed() {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     frame_wanted_ = window_changed_ = true;
-    last_present_ms_ = 0;
+    last_present_ms_ = earlier_present_ms_ = 0;
     for (;;) {
         // A signal ends the wait as the close button does.
         if (TakeInterrupt() || EndRequested() || NoticeLoss()) return;

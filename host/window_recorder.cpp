@@ -148,6 +148,24 @@ void RecordMouse(uint16_t mask, int16_t x, int16_t y) {
     if (mask & mouse::RIGHT_RELEASED) Line("release right");
 }
 
+void RecordWheel(int16_t notches, int16_t x, int16_t y) {
+    if (!g.file || notches == 0) return;
+    FlushPending();
+    FlushText();
+    if (!g.pointer_known || x != g.x || y != g.y) Line("move " + std::to_string(x) + " " + std::to_string(y));
+    g.pointer_known = true;
+    g.x = x;
+    g.y = y;
+    // The script turns the wheel at most MAX_WHEEL_NOTCHES a line.
+    const char* way = notches > 0 ? "down" : "up";
+    int left = notches > 0 ? notches : -notches;
+    while (left > 0) {
+        const int n = left < MAX_WHEEL_NOTCHES ? left : MAX_WHEEL_NOTCHES;
+        Line(std::string("wheel ") + way + " " + std::to_string(n));
+        left -= n;
+    }
+}
+
 void EndRecording() {
     if (!g.file) return;
     FlushPending();

@@ -26,6 +26,8 @@ bool Recording();
 void RecordTicks(uint32_t count);
 void RecordKey(uint16_t key_word);
 void RecordMouse(uint16_t mask, int16_t x, int16_t y);
+// A turn of the wheel by `notches` (positive towards the user) at (x, y).
+void RecordWheel(int16_t notches, int16_t x, int16_t y);
 
 // Writes the ticks since the last input and closes the file (the end of the
 // session); safe to call more than once.

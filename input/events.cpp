@@ -23,6 +23,7 @@ int16_t iRingRightButton[MAX_EVENTS];
 int16_t iRingLeftRelease[MAX_EVENTS];
 int16_t iRingRightRelease[MAX_EVENTS];
 int16_t iRingKeyCode[MAX_EVENTS];
+int16_t iRingWheel[MAX_EVENTS];
 
 int16_t iIsMouse[EVENT_HISTORY];
 int16_t iMouseX[EVENT_HISTORY];
@@ -33,6 +34,7 @@ int16_t iRightButton[EVENT_HISTORY];
 int16_t iLeftRelease[EVENT_HISTORY];
 int16_t iRightRelease[EVENT_HISTORY];
 int16_t iKeyCode[EVENT_HISTORY];
+int16_t iWheel[EVENT_HISTORY];
 int16_t iPending = 0;
 
 uint32_t iTicks = 0;
@@ -66,6 +68,7 @@ int16_t TakeEvent() {
     ShiftIn(iLeftRelease, iRingLeftRelease, slot);
     ShiftIn(iRightRelease, iRingRightRelease, slot);
     ShiftIn(iKeyCode, iRingKeyCode, slot);
+    ShiftIn(iWheel, iRingWheel, slot);
     iPending = iRingPending[slot];
     return 1;
 }
@@ -114,8 +117,11 @@ int16_t IsLeftReleased(int16_t i) {
 }
 
 int16_t IsLeftPressStart() {
-    return (IsMouseMoved(1) || IsLeftReleased(1)) && IsLeftPressed(0);
+    const bool wheel_alone = IsWheelTurned(1) && iLeftButton[1] == 0 && iRightButton[1] == 0;
+    return (IsMouseMoved(1) || IsLeftReleased(1) || wheel_alone) && IsLeftPressed(0);
 }
+
+int16_t IsWheelTurned(int16_t i) { return iIsMouse[i] == 1 && iWheel[i] != 0 ? 1 : 0; }
 
 int16_t WaitFor(uint32_t limit, EventPredicate predicate, int16_t argument) {
     const uint32_t start = iTicks;

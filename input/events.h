@@ -37,6 +37,7 @@ extern int16_t iRingRightButton[MAX_EVENTS];
 extern int16_t iRingLeftRelease[MAX_EVENTS];
 extern int16_t iRingRightRelease[MAX_EVENTS];
 extern int16_t iRingKeyCode[MAX_EVENTS];
+extern int16_t iRingWheel[MAX_EVENTS];
 
 // The history: entry 0 is the current event, 1..3 the older ones, most
 // recent first. All entries are 0 until the first event is taken. A field
@@ -51,6 +52,9 @@ extern int16_t iRightButton[EVENT_HISTORY];
 extern int16_t iLeftRelease[EVENT_HISTORY];
 extern int16_t iRightRelease[EVENT_HISTORY];
 extern int16_t iKeyCode[EVENT_HISTORY];
+// Notches of a wheel turn (mask bit 7), positive towards the user; 0 for
+// every other mouse event.
+extern int16_t iWheel[EVENT_HISTORY];
 // Only the current event has a pending flag.
 extern int16_t iPending;
 
@@ -80,6 +84,9 @@ int16_t IsLeftPressed(int16_t i);
 int16_t IsRightPressed(int16_t i);
 int16_t IsLeftReleased(int16_t i);  // i in 0..2: also reads entry i + 1
 int16_t IsLeftPressStart();
+// A turn of the wheel with no button held counts as a movement before a
+// press start.
+int16_t IsWheelTurned(int16_t i);
 
 // ---- Waits and the fatal exit -----------------------------------------------
 

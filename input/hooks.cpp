@@ -104,6 +104,8 @@ void MouseHandler(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     // A release counts alone or together with a movement, not with another
     // button's change.
     const uint16_t change = ax & ~mouse::MOVED;
+    // A wheel turn brings its count of notches in BH, a signed byte.
+    iRingWheel[slot] = (ax & mouse::WHEEL_MOVED) ? static_cast<int8_t>(bx >> 8) : 0;
     iRingLeftRelease[slot] = change == mouse::LEFT_RELEASED ? 1 : 0;
     iRingRightRelease[slot] = change == mouse::RIGHT_RELEASED ? 1 : 0;
     iRingIsMouse[slot] = 1;

@@ -17,5 +17,11 @@ void MouseSetCursor(const uint16_t* masks, int16_t hot_x, int16_t hot_y) {
     machine::mouse::SetGraphicsCursor(masks, hot_x, hot_y);
 }
 
-void SetMouseHandler() { machine::mouse::SetHandler(MOUSE_ALL_CONDITIONS, MouseHandler); }
+// The wheel is asked for (function 11h) before the handler goes in; a driver
+// without one never sets bit 7.
+void SetMouseHandler() {
+    uint16_t capabilities = 0;
+    machine::mouse::WheelSupport(&capabilities);
+    machine::mouse::SetHandler(MOUSE_ALL_CONDITIONS | MOUSE_WHEEL_TURNED, MouseHandler);
+}
 void RemoveMouseHandler() { machine::mouse::SetHandler(0, MouseHandler); }

@@ -12,6 +12,7 @@
 
 constexpr uint16_t MOUSE_INSTALLED = 0xFFFF;   // function 0's answer with a driver
 constexpr uint16_t MOUSE_ALL_CONDITIONS = machine::mouse::ALL_CONDITIONS;  // moved, left/right pressed/released
+constexpr uint16_t MOUSE_WHEEL_TURNED = machine::mouse::WHEEL_MOVED;    // bit 7: the wheel, count in BH
 
 uint16_t MouseReset();  // FFFFh when a driver is installed
 void MouseShow();

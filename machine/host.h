@@ -29,6 +29,10 @@ public:
     // Must not block for the length of the sound.
     virtual void Sound(const speaker::Tone* tones, std::size_t count) = 0;
 
+    // The program named its window (interrupt 2Fh, AX = 168Eh): a zero-ended
+    // title in code page 866.
+    virtual void SetTitle(const char* title) { (void)title; }
+
     // The process is about to end: the host lets go of the world (the window
     // host closes its window). May come twice.
     virtual void Close() {}

@@ -9,6 +9,7 @@
 #include "machine/dos_psp.h"
 #include "machine/host.h"
 #include "machine/mouse.h"
+#include "machine/multiplex.h"
 #include "machine/vga.h"
 
 namespace machine {
@@ -37,6 +38,7 @@ void Reset(const Settings& settings) {
     mouse::ResetDriver(settings.mouse_installed);
     dos::ResetDos(settings);
     dos::ResetProgramPrefix(settings);
+    multiplex::ResetMultiplex();
 }
 
 void ServiceInterrupts() {
@@ -50,6 +52,10 @@ void RaiseKeystroke(uint16_t key_word) {
 
 void RaiseMouse(uint16_t mask, uint16_t buttons, int16_t x, int16_t y) {
     mouse::Report(mask, buttons, x, y);
+}
+
+void RaiseWheel(int16_t count, uint16_t buttons, int16_t x, int16_t y) {
+    mouse::ReportWheel(count, buttons, x, y);
 }
 
 void RaiseTimerTick() { RaiseInterrupt(0x08); }

@@ -53,6 +53,9 @@ void RaiseKeystroke(uint16_t key_word);
 // in screen pixels. The driver clips it to its range, keeps it as its pointer
 // position and calls the registered callback when the mask matches.
 void RaiseMouse(uint16_t mask, uint16_t buttons, int16_t x, int16_t y);
+// A turn of the mouse wheel by `count` notches (positive towards the user),
+// with the buttons and position of a mouse report.
+void RaiseWheel(int16_t count, uint16_t buttons, int16_t x, int16_t y);
 // One tick of the 18.2 Hz timer (interrupt 8).
 void RaiseTimerTick();
 // Ctrl-C from a terminal (SIGINT): interrupt 23h.

@@ -16,6 +16,7 @@ PointerState g_state;
 int16_t g_min_x = 0, g_max_x = SCREEN_MAX_X;
 int16_t g_min_y = 0, g_max_y = SCREEN_MAX_Y;
 uint16_t g_condition_mask = 0;
+bool g_wheel_asked = false;
 Callback g_callback = nullptr;
 bool g_dirty = true;
 
@@ -46,6 +47,7 @@ void ResetState() {
     std::copy(std::begin(DEFAULT_CURSOR_MASK), std::end(DEFAULT_CURSOR_MASK), g_state.cursor_mask);
     g_condition_mask = 0;
     g_callback = nullptr;
+    g_wheel_asked = false;
     g_dirty = true;
 }
 
@@ -100,6 +102,27 @@ void SetHandler(uint16_t condition_mask, Callback callback) {
     if (!g_state.installed) return;
     g_condition_mask = condition_mask;
     g_callback = callback;
+}
+
+uint16_t WheelSupport(uint16_t* capabilities) {
+    if (!g_state.installed) return 0;
+    g_wheel_asked = true;
+    if (capabilities) *capabilities = WHEEL_PRESENT;
+    return WHEEL_API;
+}
+
+void ReportWheel(int16_t count, uint16_t buttons, int16_t x, int16_t y) {
+    if (!g_state.installed || count == 0) return;
+    g_state.x = x;
+    g_state.y = y;
+    Clip();
+    g_state.buttons = buttons;
+    g_dirty = true;
+    if (!g_wheel_asked || !g_callback || !(g_condition_mask & WHEEL_MOVED)) return;
+    // BH holds a signed byte: a larger turn is reported as the most it can say.
+    const int16_t notches = count > 127 ? 127 : count < -128 ? -128 : count;
+    const uint16_t bx = static_cast<uint16_t>((buttons & 0xFF) | (static_cast<uint8_t>(notches) << 8));
+    g_callback(WHEEL_MOVED, bx, static_cast<uint16_t>(g_state.x), static_cast<uint16_t>(g_state.y));
 }
 
 const PointerState& State() { return g_state; }

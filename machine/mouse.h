@@ -1,5 +1,10 @@
-// The stand-in mouse driver (interrupt 33h): functions 0, 1, 2, 7, 8, 9 and 12,
-// plus what the host needs to draw the pointer and report movements.
+// The stand-in mouse driver (interrupt 33h): functions 0, 1, 2, 7, 8, 9, 12
+// and 11h, plus what the host needs to draw the pointer and report movements.
+//
+// The wheel is reported as DOS drivers with a wheel reported it: a program
+// that asked with function 11h and registered its callback for bit 7 of the
+// condition mask gets wheel turns there, with the signed count of notches in
+// BH (positive towards the user). A program that never asked gets nothing.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +19,12 @@ constexpr uint16_t LEFT_RELEASED = 0x04;
 constexpr uint16_t RIGHT_PRESSED = 0x08;
 constexpr uint16_t RIGHT_RELEASED = 0x10;
 constexpr uint16_t ALL_CONDITIONS = MOVED | LEFT_PRESSED | LEFT_RELEASED | RIGHT_PRESSED | RIGHT_RELEASED;
+constexpr uint16_t WHEEL_MOVED = 0x80;
+
+// Function 11h's answers: AX = 574Dh ("WM") from a driver that knows the
+// wheel; CX bit 0: the mouse has one.
+constexpr uint16_t WHEEL_API = 0x574D;
+constexpr uint16_t WHEEL_PRESENT = 0x0001;
 
 // Bits of the button state (BX).
 constexpr uint16_t LEFT_BUTTON = 0x01;
@@ -30,6 +41,9 @@ void SetVerticalRange(int16_t min, int16_t max);    // 8
 // 9: 16 screen-mask words then 16 cursor-mask words; hot spot.
 void SetGraphicsCursor(const uint16_t masks[32], int16_t hot_x, int16_t hot_y);
 void SetHandler(uint16_t condition_mask, Callback callback);  // 12
+// 11h: WHEEL_API with *capabilities = WHEEL_PRESENT; from now on the wheel is
+// reported. 0 without a driver.
+uint16_t WheelSupport(uint16_t* capabilities);
 
 // Host side.
 struct PointerState {
@@ -46,6 +60,10 @@ bool PointerVisible();
 // range, kept as the pointer position, and passed to the callback when the
 // condition mask shares a bit with the one it was registered with.
 void Report(uint16_t mask, uint16_t buttons, int16_t x, int16_t y);
+// A turn of the wheel by `count` notches (positive towards the user) at
+// (x, y) with `buttons` held: to the callback, with BH = count, when the
+// program asked for the wheel and registered for WHEEL_MOVED.
+void ReportWheel(int16_t count, uint16_t buttons, int16_t x, int16_t y);
 // True once if the pointer's look or place changed since the last call.
 bool TakeDirty();
 

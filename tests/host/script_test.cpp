@@ -21,7 +21,7 @@ namespace {
 using host::ScriptStep;
 
 // A compact picture of the steps: "M1:0@10,20" mouse (mask:buttons@x,y or
-// @ptr), "K1E61" key, "T5" ticks, "S<file>" shot.
+// @ptr), "K1E61" key, "T5" ticks, "S<file>" shot, "W-3:0" wheel (notches:buttons).
 std::string Describe(const std::vector<ScriptStep>& steps) {
     std::string s;
     char buf[64];
@@ -34,6 +34,7 @@ std::string Describe(const std::vector<ScriptStep>& steps) {
             case ScriptStep::Key: std::snprintf(buf, sizeof buf, "K%04X ", st.key); break;
             case ScriptStep::Tick: std::snprintf(buf, sizeof buf, "T%u ", st.count); break;
             case ScriptStep::Shot: std::snprintf(buf, sizeof buf, "S%s ", st.file.c_str()); break;
+            case ScriptStep::Wheel: std::snprintf(buf, sizeof buf, "W%d:%u ", st.notches, st.buttons); break;
         }
         s += buf;
     }
@@ -54,6 +55,7 @@ TEST(ScriptHost, CommandsBecomeSteps) {
         {"drag 0 0 9 2", "M1:0@0,0 M2:1@ptr M1:1@3,0 M1:1@6,1 M1:1@9,2 M4:0@ptr"},
         {"drag 7 7 7 7", "M1:0@7,7 M2:1@ptr M4:0@ptr"},
         {"wait 3\nwait 0", "T3"},
+        {"wheel down\nwheel up 3\npress left\nwheel down 127", "W1:0 W-3:0 M2:1@ptr W127:1"},
         {"shot a.png\nshot /tmp/b.png", "S/start/a.png S/tmp/b.png"},
         {"  # comment\n\n\r\nwait 1 # trailing", "T1"},
         {"key a A 7 ; Enter KpEnter Esc", "K1E61 K1E41 K0837 K273B K1C0D KE00D K011B"},
@@ -90,6 +92,11 @@ TEST(ScriptHost, BadLinesAreNamed) {
         {"press middle", "script line 1: expected: press left|right"},
         {"drag 1 2 3", "script line 1: expected: drag"},
         {"key", "script line 1: expected: key NAME"},
+        {"wheel", "script line 1: expected: wheel up|down [N]"},
+        {"wheel left", "script line 1: expected: wheel up|down [N]"},
+        {"wheel up 0", "script line 1: expected: wheel up|down [N]"},
+        {"wheel down 128", "script line 1: expected: wheel up|down [N]"},
+        {"wheel down 2x", "script line 1: expected: wheel up|down [N]"},
         {"key F13", "script line 1: unknown key name \"F13\""},
         {"key C-1", "script line 1: unknown key name"},
         {"key ab", "script line 1: unknown key name"},

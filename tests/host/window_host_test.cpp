@@ -106,6 +106,13 @@ protected:
         return uint32_t{r} << 16 | uint32_t{g} << 8 | b;
     }
 
+    // The host hands over one report a look, as the system's ring takes one
+    // event a look: enough looks for every report pushed (fewer than would
+    // let the host fall asleep).
+    void Deliver() {
+        for (int i = 0; i < 30; ++i) host_->Poll();
+    }
+
     // Polls until window pixel (x, y) shows `rgb`; false if it never does.
     bool PollUntilPixel(int x, int y, uint32_t rgb) {
         for (int i = 0; i < 80; ++i) {
@@ -170,7 +177,7 @@ TEST_F(WindowHostTest, KeyDownsAndTextBecomeOneKeyWordEach) {
         SCOPED_TRACE(c.name);
         Keys();
         c.push();
-        host_->Poll();
+        Deliver();
         EXPECT_EQ(Keys(), c.words);
     }
 }
@@ -178,15 +185,15 @@ TEST_F(WindowHostTest, KeyDownsAndTextBecomeOneKeyWordEach) {
 TEST_F(WindowHostTest, MouseEventsBecomeDriverReportsInScreenPixels) {
     PushMouse(SDL_MOUSEMOTION, 5, 5);
     PushMouse(SDL_MOUSEMOTION, 7, 7);
-    PushMouse(SDL_MOUSEMOTION, 41, 25);  // a run of movements: only the last
+    PushMouse(SDL_MOUSEMOTION, 41, 25);  // a run of movements: every one
     PushMouse(SDL_MOUSEBUTTONDOWN, 41, 25, SDL_BUTTON_LEFT);
     PushMouse(SDL_MOUSEBUTTONDOWN, 41, 25, SDL_BUTTON_RIGHT);
     PushMouse(SDL_MOUSEBUTTONUP, 41, 25, SDL_BUTTON_LEFT);
     PushMouse(SDL_MOUSEBUTTONDOWN, 41, 25, SDL_BUTTON_MIDDLE);  // not a PC button
     PushMouse(SDL_MOUSEBUTTONUP, 700, -3, SDL_BUTTON_RIGHT);     // off the picture
-    host_->Poll();
+    Deliver();
     const std::vector<Report> want = {
-        {1, 0, 41, 25}, {2, 1, 41, 25}, {8, 3, 41, 25}, {4, 2, 41, 25}, {16, 0, 639, 0}};
+        {1, 0, 5, 5}, {1, 0, 7, 7}, {1, 0, 41, 25}, {2, 1, 41, 25}, {8, 3, 41, 25}, {4, 2, 41, 25}, {16, 0, 639, 0}};
     ASSERT_EQ(g_reports.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) {
         SCOPED_TRACE(i);

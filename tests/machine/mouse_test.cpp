@@ -94,4 +94,48 @@ TEST_F(MouseTest, ShapeAndHotSpotMarkThePointerDirty) {
     EXPECT_EQ(mouse::State().cursor_mask[0], 48);
 }
 
+TEST_F(MouseTest, TheWheelReachesOnlyAProgramThatAskedForIt) {
+    struct Case {
+        const char* name;
+        bool asked;
+        uint16_t condition_mask;
+        int16_t count;
+        std::vector<uint16_t> bx;  // BX of each callback
+    };
+    const Case cases[] = {
+        {"asked, registered for bit 7: BH holds the count", true, 0x9F, 3, {0x0301}},
+        {"towards the screen: a negative count", true, 0x80, -2, {0xFE01}},
+        {"more than BH can hold is the most it can say", true, 0x80, 300, {0x7F01}},
+        {"never asked: nothing", false, 0x9F, 1, {}},
+        {"asked, but registered without bit 7: nothing", true, 0x1F, 1, {}},
+        {"no turn: nothing", true, 0x9F, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset(Settings{});
+        g_calls.clear();
+        mouse::Reset();
+        if (c.asked) {
+            uint16_t capabilities = 0;
+            EXPECT_EQ(mouse::WheelSupport(&capabilities), mouse::WHEEL_API);
+            EXPECT_EQ(capabilities, mouse::WHEEL_PRESENT);
+        }
+        mouse::SetHandler(c.condition_mask, Record);
+        RaiseWheel(c.count, mouse::LEFT_BUTTON, 700, 40);
+        std::vector<uint16_t> bx;
+        for (const Call& call : g_calls) {
+            EXPECT_EQ(call.ax, mouse::WHEEL_MOVED);
+            EXPECT_EQ(call.cx, 639);  // clipped as every report
+            EXPECT_EQ(call.dx, 40);
+            bx.push_back(call.bx);
+        }
+        EXPECT_EQ(bx, c.bx);
+    }
+    // Without a driver, function 11h answers 0.
+    Settings none;
+    none.mouse_installed = false;
+    Reset(none);
+    EXPECT_EQ(mouse::WheelSupport(nullptr), 0);
+}
+
 }  // namespace

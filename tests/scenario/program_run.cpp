@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +101,11 @@ void ProgramRun::CopyResource(const std::string& name) {
 }
 
 RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
+    return RunAndSignal(script, "", 0, time_limit_s);
+}
+
+RunResult ProgramRun::RunAndSignal(const std::string& script, const std::string& err_text, int signal,
+                                   int time_limit_s) {
     const std::string script_path = root_ + "/script.txt";
     std::ofstream(script_path, std::ios::binary) << script;
     const std::string out_path = root_ + "/stdout.txt", err_path = root_ + "/stderr.txt";
@@ -115,12 +121,16 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
         env.push_back(entry);
     }
     env.push_back("PIXWRIGHT_SCRIPT=" + script_path);
+    // A document kept on an end from outside goes into the run's folder.
+    env.push_back("XDG_STATE_HOME=" + root_ + "/state");
     for (const auto& [name, value] : env_) env.push_back(name + "=" + value);
     std::vector<char*> envp;
     for (std::string& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
 
     RunResult result;
+    // Emptied here, so that no run reads the last run's standard error.
+    std::ofstream(err_path, std::ios::trunc).flush();
     const pid_t pid = fork();
     if (pid < 0) return result;
     if (pid == 0) {
@@ -141,7 +151,22 @@ RunResult ProgramRun::Run(const std::string& script, int time_limit_s) {
         _exit(126);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    bool ended = false;
+    if (signal != 0) {
+        // Standard error is looked at every 10 ms until it holds the text.
+        for (int waited = 0; waited < time_limit_s * 100; ++waited) {
+            if (Slurp(err_path).find(err_text) != std::string::npos) {
+                kill(pid, signal);
+                break;
+            }
+            if (waitpid(pid, &status, WNOHANG) == pid) {  // ended before it
+                ended = true;
+                break;
+            }
+            usleep(10000);
+        }
+    }
+    while (!ended && waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.out = Slurp(out_path);

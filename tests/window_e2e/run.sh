@@ -7,7 +7,10 @@
 # over 10 idle seconds with the caret blinking there is printed, and so is
 # how soon after the process started the window showed its first picture. Then File,
 # Exit is answered from the keyboard and the program must end with exit
-# code 0. A second run on the EGA checks that its
+# code 0. Clicks on a loaded document's canvas are timed from the button
+# going down to the pixel in the window (the median printed, not judged),
+# and SIGTERM keeps the unsaved clicks in $XDG_STATE_HOME/pixwright. A second
+# run on the EGA checks that its
 # 350 lines fill the same 4:3 picture, and ends through the window's close
 # button and the Exit question.
 #
@@ -373,6 +376,107 @@ wait_for "the pull-down again after Esc in the load box" pulldown_open
 xdotool key Escape
 wait_for "the desktop after Esc" pulldown_closed
 exit_from_keyboard
+
+# Click to window: a 32 x 32 document loaded through the load box (the
+# window's title then names it), and clicks on its cells, each a movement and
+# a click together as a quick hand makes them. The time from the button
+# going down to the clicked pixel showing in the preview at real size (away
+# from the pointer) is measured for each click; the median is printed, not
+# judged. Then SIGTERM with the unsaved clicks keeps the document, byte for
+# byte, in $XDG_STATE_HOME/pixwright.
+latency_clicks=24
+if command -v python3 >/dev/null 2>&1; then
+    printf '\x04\x20' >lat.ico
+    head -c 128 /dev/zero >>lat.ico
+    export XDG_STATE_HOME="$work/state"
+    start vga 480
+    fh=16
+    wait_for "the start screen" start_screen
+    xdotool key Return
+    wait_for "the File pull-down after Enter" pulldown_open
+    xdotool key Return
+    wait_for "the load box" load_box_open
+    xdotool type 'lat.ico'
+    xdotool key Return
+    timeout 10 xdotool search --sync --name '^LAT\.ICO - Pixwright$' >/dev/null ||
+        fail "the window's title does not name the loaded document"
+    # Cell (i, i) is 12 x 9 pixels from (50, 48); preview pixel (494 + i, 90 + i).
+    points=()
+    for (( i = 0; i < latency_clicks; i++ )); do
+        read -r cx cy <<<"$(at $(( 50 + 12 * i + 6 )) $(( 48 + 9 * i + 4 )))"
+        read -r px py <<<"$(at $(( 494 + i )) $(( 90 + i )))"
+        points+=("$cx,$cy,$px,$py")
+    done
+    python3 - "${points[@]}" <<'PY' || fail "a click on the canvas did not show in the window within a second"
+import ctypes, statistics, subprocess, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XGetImage.restype = ctypes.c_void_p
+x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                        ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x.XFree.argtypes = [ctypes.c_void_p]
+u = ctypes.c_uint
+x.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 7
+d = x.XOpenDisplay(None)
+if not d:
+    sys.exit(1)
+root = x.XDefaultRootWindow(d)
+
+def pixel(px, py):
+    image = x.XGetImage(d, root, px, py, 1, 1, 0xFFFFFFFF, 2)  # ZPixmap
+    data = ctypes.c_void_p.from_address(image + 16).value     # after width, height, xoffset, format
+    value = ctypes.c_uint32.from_address(data).value & 0xFFFFFF
+    x.XFree(data)
+    x.XFree(image)
+    return value
+
+def button_down():
+    r, c, i = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_int()
+    mask = ctypes.c_uint()
+    x.XQueryPointer(d, root, ctypes.byref(r), ctypes.byref(c), ctypes.byref(i), ctypes.byref(i),
+                    ctypes.byref(i), ctypes.byref(i), ctypes.byref(mask))
+    return mask.value & (1 << 8) != 0
+
+took = []
+for point in sys.argv[1:]:
+    cx, cy, px, py = (int(v) for v in point.split(","))
+    before = pixel(px, py)
+    click = subprocess.Popen(["xdotool", "mousemove", str(cx), str(cy), "click", "1"])
+    start = time.monotonic()
+    down = None
+    while True:
+        now = time.monotonic()
+        if down is None and button_down():
+            down = now
+        if pixel(px, py) != before:
+            break
+        if now - start > 1.0:
+            sys.exit(1)
+    took.append(1000 * (now - (down if down is not None else start)))
+    click.wait()
+    time.sleep(0.1)
+took.sort()
+print("click to window: median %.1f ms over %d clicks (fastest %.1f, slowest %.1f)"
+      % (statistics.median(took), len(took), took[0], took[-1]))
+PY
+    kill -TERM "$pid"
+    ended_with 0 "SIGTERM with unsaved clicks"
+    kept=$(ls "$XDG_STATE_HOME/pixwright/" 2>/dev/null)
+    [ "$(echo "$kept" | grep -c .)" = 1 ] || fail "SIGTERM kept not one file: '$kept'; stderr: $(cat "$work/err")"
+    grep -q "kept in $XDG_STATE_HOME/pixwright/$kept" "$work/err" || fail "no line names the kept file: $(cat "$work/err")"
+    want=$(python3 -c "
+import sys
+rows = bytearray(128)
+for i in range($latency_clicks):
+    rows[i * 4 + i // 8] |= 0x80 >> (i % 8)
+sys.stdout.write((bytes([4, 32]) + bytes(rows)).hex())")
+    [ "$(od -An -tx1 -v "$XDG_STATE_HOME/pixwright/$kept" | tr -d ' \n')" = "$want" ] ||
+        fail "the kept file does not hold the clicked document"
+    unset XDG_STATE_HOME
+fi
 
 # The EGA: 640 x 350 stretched to 4:3, font height 14.
 fh=14
