@@ -94,8 +94,8 @@ TEST_P(HistoryTest, SequencesOfChangesUndosAndRedos) {
         {"Alt-Backspace undoes the last stroke", {"draw0", "draw1", "A-BS"}, a8, "a.ico", "A.ICO * - Pixwright", 0},
         {"an erasing stroke is a step", {"draw0", "erase0", "C-z"}, a8, "a.ico", "A.ICO * - Pixwright", 0},
         {"Clear is one step", {"draw0", "draw1", "clear", "C-z"}, ac, "a.ico", "A.ICO * - Pixwright", 0},
-        // Clear empties every byte after the header, the note too.
-        {"Clear undone and redone", {"draw0", "clear", "C-z", "C-y"}, Bytes({1, 2, 0, 0, 0, 0}), "a.ico",
+        // Clear empties the rows and keeps the note after them.
+        {"Clear undone and redone", {"draw0", "clear", "C-z", "C-y"}, Bytes({1, 2, 0, 0, 'x', 'y'}), "a.ico",
          "A.ICO * - Pixwright", 0},
         {"New undone brings back the name, size and the bytes after the rows", {"draw0", "new", "C-z"}, a8,
          "a.ico", "A.ICO * - Pixwright", 0},

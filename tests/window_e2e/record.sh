@@ -62,7 +62,7 @@ cd "$work/live" || fail "no folder"
 env -u PIXWRIGHT_SCRIPT PIXWRIGHT_RECORD="$work/recording.txt" SDL_AUDIODRIVER=dummy \
     "$prog" smile.ico >"$work/out" 2>"$work/err" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name '^Pixwright$' | head -n 1)
+wid=$(timeout 20 xdotool search --sync --name 'Pixwright$' | head -n 1)
 [ -n "$wid" ] || fail "no window titled Pixwright appeared; stderr: $(cat "$work/err")"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 k=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
