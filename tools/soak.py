@@ -536,7 +536,9 @@ class Generator:
         if s.mark_dir and s.since_mark:
             s.since_mark = MARK_EVERY
         s.add("# the ending: File, Exit, Ok")
-        for line in ENDING:
+        # The pointer away from the menus first: a menu's highlight follows it.
+        ending = (["move 639 %d" % self.screen.max_y] if self.mouse else []) + ENDING
+        for line in ending:
             s.lines.append(line)
             s.counts.append(len(line.split()) - 1 if line.startswith("key ") else 0)
             s.events += s.counts[-1]
@@ -548,9 +550,12 @@ class Generator:
 # The program's own way out, as a user takes it: the boxes closed (Esc; Tab,
 # Enter answers a question or the critical-error box with Cancel and closes a
 # message, which takes no Esc), then File, Exit, Ok; a little time between
-# the keys, as a hand gives, and for the program to end.
-ENDING = [line for key in ["Esc Esc Esc Esc Esc Esc", "Tab", "Enter", "Esc Esc Esc Esc Esc Esc", "Home", "Enter",
-                           "End", "Enter", "Enter"] for line in ("key " + key, "wait 2")] + ["wait 20"]
+# the keys, as a hand gives, and for the program to end. Twice: a box the
+# first round's keys opened on the way (the load box with a name that asks
+# for a diskette) is closed by the second.
+ENDING_ROUND = ["Esc Esc Esc Esc Esc Esc", "Tab", "Enter", "Esc Esc Esc Esc Esc Esc", "Home", "Enter", "End", "Enter",
+                "Enter"]
+ENDING = [line for key in ENDING_ROUND * 2 for line in ("key " + key, "wait 2")] + ["wait 20"]
 DRIVES = ("c", "d")      # the tree's drives: C: (the start folder) and D:
 HOST_DIR = "host"        # beside them: the script and what the program printed
 MARK_DIR = "c/.no-marks"  # shots land nowhere: a folder of C: that never exists
@@ -576,12 +581,14 @@ class Outcome:
 
 def config_for(seed):
     """The run's settings, from its seed alone (so that one seed runs again
-    alike): the screens alternate, one run in four has no mouse, two in three
-    a small memory (26..34 KiB, where the boxes ask whether to exit)."""
+    alike): the screens alternate, one run in four has no mouse, one in three
+    a small memory (26..34 KiB, where the boxes ask whether to exit: such a
+    run ends early so often, answered at random, that it takes a start for
+    every few dozen events)."""
     rng = random.Random(seed * 7919 + 17)
     adapter = ("vga", "ega")[seed % 2]
     mouse = (seed // 2) % 4 != 3
-    memory = None if (seed // 2) % 3 == 0 else str(rng.randint(26, 34))
+    memory = None if (seed // 2) % 3 != 1 else str(rng.randint(26, 34))
     return adapter, mouse, memory
 
 
@@ -703,9 +710,10 @@ def reduce(starter, lines, adapter, mouse, memory, expect, signature, marks, bud
     The ending (the program's own way out) always stays."""
     body = [l for l in lines if not l.startswith("shot ")]
     ending = []
-    if body[-len(ENDING):] == ENDING:
-        ending = body[-len(ENDING) - 1:] if body[-len(ENDING) - 1].startswith("#") else ENDING
-        body = body[:len(body) - len(ending)]
+    starts = [i for i, l in enumerate(body) if l.startswith("# the ending")]
+    if starts:
+        ending = body[starts[-1]:]
+        body = body[:starts[-1]]
     tries = [0]
 
     def fails(candidate):
