@@ -40,7 +40,7 @@ void WriteHostFile(const std::string& path, const uint8_t* data, std::size_t siz
 std::string BuildDataDirectory();
 
 // The machine in its power-on state for these settings (DOS alone when the
-// screen and mouse are those of the last call), and the open guard's roots
+// screen and mouse are those of the last call), and the path guard's roots
 // set to the settings' drives and resource directory.
 void ResetMachine(const machine::Settings& settings);
 
