@@ -499,6 +499,7 @@ Result Release(uint16_t segment) {
 }
 
 void LimitBlock(uint16_t segment, uint32_t bytes) {
+    if (!poison::ACTIVE) return;  // nothing to mark: the plain build pays nothing
     auto it = g.blocks.find(segment);
     if (it == g.blocks.end()) return;
     const std::size_t whole = static_cast<std::size_t>(it->second) * 16;
