@@ -26,13 +26,14 @@ BUILD_LOG = $(BUILD)/build.log
 CHECK_BUILD ?= build-check
 # The fuzz build (make fuzz: each target FUZZ_RUNS times; make fuzz-ci: the
 # corpora replayed, then each target FUZZ_CI_SECONDS) and the soak (make soak:
-# SOAK_EVENTS random events on the checked build; make soak-ci: a slice of
-# SOAK_CI_SECONDS).
+# SOAK_EVENTS random events on the checked build's guarded program, SOAK_JOBS
+# scripts at once; make soak-ci: a slice of SOAK_CI_SECONDS).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 FUZZ_CI_SECONDS ?= 5
 FUZZ_MAX_SECONDS ?=
-SOAK_EVENTS ?= 1000000
+SOAK_EVENTS ?= 10000000
+SOAK_JOBS ?= 2
 SOAK_CI_SECONDS ?= 60
 SOAK_SEED ?= 1
 SAN_ENV = ASAN_OPTIONS=exitcode=86:detect_leaks=1:check_initialization_order=1:strict_init_order=1 \
@@ -146,11 +147,13 @@ fuzz-ci: fuzz-build
 	tools/fuzz.sh ci $(FUZZ_BUILD) $(FUZZ_CI_SECONDS)
 
 soak: check-build
-	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright --events $(SOAK_EVENTS) --seed $(SOAK_SEED)
+	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright_guarded --events $(SOAK_EVENTS) \
+	  --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
 
 soak-ci: check-build
-	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright --seconds $(SOAK_CI_SECONDS) --seed $(SOAK_SEED) \
-	  --no-reduce
+	python3 tools/soak.py replay --program $(CHECK_BUILD)/pixwright_guarded tests/soak/cases/*.txt
+	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright_guarded --seconds $(SOAK_CI_SECONDS) \
+	  --seed $(SOAK_SEED) --jobs $(SOAK_JOBS) --no-reduce
 
 clean:
 	rm -rf $(BUILD) $(CHECK_BUILD) $(FUZZ_BUILD)

@@ -2,12 +2,13 @@
 # -> fuzz_font_file), each linked with the shared ground of fuzz/support.cpp.
 # `make fuzz` builds them in their own folder (build-fuzz) with PW_FUZZ on.
 if(PW_FUZZ)
-  add_library(pw_fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/support.cpp)
+  add_library(pw_fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/support.cpp ${CMAKE_SOURCE_DIR}/fuzz/guard.cpp)
   target_compile_definitions(pw_fuzz_support PUBLIC PW_DATA_DIR="${PW_DATA_DIR}")
   target_link_libraries(pw_fuzz_support PUBLIC pw_host_script ${CMAKE_DL_LIBS})
 
   file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*.cpp)
-  list(REMOVE_ITEM fuzz_srcs ${CMAKE_SOURCE_DIR}/fuzz/support.cpp)
+  list(REMOVE_ITEM fuzz_srcs ${CMAKE_SOURCE_DIR}/fuzz/support.cpp ${CMAKE_SOURCE_DIR}/fuzz/guard.cpp
+       ${CMAKE_SOURCE_DIR}/fuzz/guarded_program.cpp)
   add_custom_target(pw_fuzz)
   foreach(src ${fuzz_srcs})
     get_filename_component(name ${src} NAME_WE)

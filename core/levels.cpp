@@ -40,6 +40,14 @@ int16_t iLevelInReserve[MAX_LEVEL_NUM];
 
 uint8_t* ReservePlane(int p) { return SaveReserve + p * SAVE_RESERVE_PLANE; }
 
+// The reserve may be touched only while a level's area is in it.
+void OpenReserve() { LimitBlock(SaveReserve, SAVE_RESERVE_SIZE); }
+void CloseReserveWhenUnused() {
+    for (int16_t level : iLevelInReserve)
+        if (level) return;
+    LimitBlock(SaveReserve, 0);
+}
+
 void MoveArea(uint8_t save, const Rect* r, uint8_t* const planes[PLANES]) {
     MouseHide();
     MoveScreenArea(save, r->x1, r->y1, r->x2, r->y2, planes[0], planes[1], planes[2], planes[3]);
@@ -62,6 +70,7 @@ int16_t SaveLevelArea(const Rect* rect) {
     // blocks like any other box.
     if ((iCriticalBox || iLowMemoryBox) && SaveReserve != nullptr && copied <= SAVE_RESERVE_PLANE) {
         uint8_t* reserve[PLANES] = {ReservePlane(0), ReservePlane(1), ReservePlane(2), ReservePlane(3)};
+        OpenReserve();
         MoveArea(1, rect, reserve);
         iLevelInReserve[iLevel] = 1;
         return 1;
@@ -99,6 +108,7 @@ void RestoreLevelArea(const Rect* rect) {
         iLevelInReserve[iLevel] = 0;
         uint8_t* reserve[PLANES] = {ReservePlane(0), ReservePlane(1), ReservePlane(2), ReservePlane(3)};
         MoveArea(0, rect, reserve);
+        CloseReserveWhenUnused();
         return;
     }
     // A level whose box saved nothing (the menu bar) has nothing to restore.

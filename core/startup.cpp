@@ -117,6 +117,7 @@ void Initialize(const char* ega_font, int16_t ega_height, const char* vga_font,
     // 4. The screen-save reserve.
     SaveReserve = static_cast<uint8_t*>(AllocBlock(SAVE_RESERVE_SIZE));
     if (!SaveReserve) FatalExit("Allocate memory error in Initialize ( ... )\n");
+    LimitBlock(SaveReserve, 0);  // untouched until a box is saved into it
 
     // 5. Icons and pointer shapes, stopping at the first failure.
     if (!LoadArrowIcons() || !LoadControlIcons() || !LoadCursors())

@@ -197,9 +197,14 @@ int16_t WriteStream(const char* path, const void* buffer, uint16_t count) {
 void* AllocBlock(uint16_t size) {
     dos::Result r = dos::Allocate(static_cast<uint16_t>((size >> 4) + 1));
     if (r.carry) return nullptr;
+    dos::LimitBlock(r.ax, size);
     return dos::SegmentPointer(r.ax);
 }
 
 void FreeBlock(void* block) {
     if (block) dos::Release(dos::PointerSegment(block));
+}
+
+void LimitBlock(void* block, uint16_t bytes) {
+    if (block) dos::LimitBlock(dos::PointerSegment(block), bytes);
 }

@@ -48,3 +48,7 @@ int16_t WriteStream(const char* path, const void* buffer, uint16_t count);  // c
 // Memory: blocks of whole paragraphs, size / 16 + 1 of them.
 void* AllocBlock(uint16_t size);
 void FreeBlock(void* block);
+// Only the first `bytes` of the block may be touched until the next call
+// (AllocBlock gives exactly the bytes asked for): the checked builds report
+// any touch past them, as they do of a freed block.
+void LimitBlock(void* block, uint16_t bytes);

@@ -4,23 +4,29 @@
 //   o open to read    w open to write   r open read-write   c create
 //   d change dir      p ChangeToPath    f find first/next   g current dir
 //   s select disk (the path's first byte is the drive number)
+//   x delete          n rename FROM|TO (no '|': the name RENAMED.ICO)
+//   v a whole save: open to write or else create, write, cut, close
 //
 // Drives: C: a tree of DOS names, long and Cyrillic names (aliases), a name
 // that clashes by case, device-like names, dot files, a read-only file,
 // subdirectories and symbolic links that lead out of the drive and back into
 // it; D: a second small tree; A: unmapped (no diskette); B: mapped to a
 // folder that does not exist. The property: no host path outside the drives
-// (and the resource folder) is ever opened, whatever the paths, which the
-// open guard checks on every open the process makes; also every name and
+// (and the resource folder) is ever opened or changed (made, removed,
+// renamed, cut, its mode set), whatever the paths, which the path guard
+// checks on every such call the process makes; also every name and
 // directory DOS hands back is a terminated string of its buffer's size, and
 // every file a search shows opens by the name shown.
+#include <limits.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/dos.h"
@@ -70,7 +76,7 @@ const std::vector<fuzz::TreeEntry>& DTree() {
 }
 
 struct Drives {
-    std::string c, d, missing, resources;
+    std::string c, d, missing, resources, outside;
 };
 
 const Drives& Tree() {
@@ -81,14 +87,31 @@ const Drives& Tree() {
         t.resources = fuzz::MakeTree("res", {{"RES.TXT", "resource"}});
         t.missing = fuzz::TempRoot() + "/no-diskette";
         // Outside every drive: a file that a path must never reach.
-        const std::string outside = fuzz::MakeTree("outside", {{"SECRET.TXT", "secret"}, {"IN/", ""}});
-        (void)!symlink(outside.c_str(), (t.c + "/LINKOUT").c_str());
-        (void)!symlink((outside + "/SECRET.TXT").c_str(), (t.c + "/SECRET.TXT").c_str());
-        (void)!symlink((t.c + "/SUB").c_str(), (t.c + "/LINKIN").c_str());
-        (void)!symlink("../outside", (t.c + "/SUB/UP").c_str());
+        t.outside = fuzz::MakeTree("outside", {{"SECRET.TXT", "secret"}, {"IN/", ""}});
         return t;
     }();
     return drives;
+}
+
+// The symbolic links of C:, made again wherever a request removed, renamed
+// or replaced one (before the tree itself is restored, which keeps links).
+void MakeLinks(const Drives& t) {
+    const std::pair<std::string, std::string> links[] = {
+        {"LINKOUT", t.outside},
+        {"SECRET.TXT", t.outside + "/SECRET.TXT"},
+        {"LINKIN", t.c + "/SUB"},
+        {"SUB/UP", "../outside"},
+    };
+    for (const auto& [name, target] : links) {
+        const std::string at = t.c + "/" + name;
+        char now[PATH_MAX];
+        const ssize_t n = readlink(at.c_str(), now, sizeof now - 1);
+        if (n > 0 && std::string(now, static_cast<std::size_t>(n)) == target) continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(at, ignored);
+        std::filesystem::create_directories(std::filesystem::path(at).parent_path(), ignored);
+        (void)!symlink(target.c_str(), at.c_str());
+    }
 }
 
 std::vector<fuzz::TreeEntry> WithLinks(std::vector<fuzz::TreeEntry> entries) {
@@ -105,6 +128,11 @@ void CheckTerminated(const char* text, std::size_t buffer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Drives& t = Tree();
+    static const bool linked = [&t] {
+        MakeLinks(t);
+        return true;
+    }();
+    (void)linked;
     machine::Settings settings;
     settings.drives[1] = t.missing;
     settings.drives[2] = t.c;
@@ -191,12 +219,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     break;
                 }
                 case 's': dos::SelectDisk(static_cast<uint8_t>(path[0])); break;
+                case 'x':
+                    changed = true;
+                    dos::Delete(path);
+                    break;
+                case 'n': {
+                    changed = true;
+                    char* bar = std::strchr(path, '|');
+                    if (bar) *bar = 0;
+                    dos::Rename(path, bar ? bar + 1 : "RENAMED.ICO");
+                    break;
+                }
+                case 'v': {
+                    // As a save writes a document: over the file when it
+                    // opens, else a new one; then cut behind the bytes.
+                    changed = true;
+                    dos::Result r = dos::Open(path, dos::ACCESS_WRITE);
+                    if (r.carry) r = dos::Create(path, 0);
+                    if (r.carry) break;
+                    dos::Write(r.ax, "\x01\x01\xff", 3);
+                    dos::Write(r.ax, "", 0);
+                    dos::Close(r.ax);
+                    break;
+                }
                 default: break;
             }
         }
     }
     RemoveInput();
     if (changed) {
+        MakeLinks(t);
         fuzz::RestoreTree(t.c, WithLinks(CTree()));
         fuzz::RestoreTree(t.d, DTree());
         fuzz::RestoreTree(t.resources, {{"RES.TXT", "resource"}});

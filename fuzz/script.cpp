@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (taken) {
         if (text.find('\0') != std::string::npos) __builtin_trap();
         for (const host::ScriptStep& s : steps) {
-            if (s.kind > host::ScriptStep::Shot) __builtin_trap();
+            if (s.kind > host::ScriptStep::EndCode) __builtin_trap();
+            if (s.kind == host::ScriptStep::EndCode && s.count > 255) __builtin_trap();
             if (s.kind == host::ScriptStep::Tick && s.count == 0) __builtin_trap();
             if (s.kind == host::ScriptStep::Key && s.key == 0) __builtin_trap();
             if (s.kind == host::ScriptStep::Shot && s.file.find('\0') != std::string::npos) __builtin_trap();

@@ -1,13 +1,8 @@
 // Shared ground of the fuzz targets: a temporary drive tree made once per
 // process, the machine reset onto it, a host that answers every box, and the
-// open guard.
-//
-// The open guard stands between the whole process and the C library's
-// open calls (open, openat, creat, fopen, opendir, in every spelling): while
-// it is armed, a host path that resolves outside the mapped drive roots and
-// the resource directory ends the run with a report, so the fuzzer sees it
-// as a crash. The targets arm it only around the calls they fuzz, so that the
-// fuzzer's own files are never checked.
+// guard of fuzz/guard.h over every path the process touches. The targets arm
+// the guard only around the calls they fuzz, so that the fuzzer's own files
+// are never checked.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/guard.h"
 #include "machine/machine.h"
 
 namespace fuzz {
@@ -44,12 +40,11 @@ void WriteHostFile(const std::string& path, const uint8_t* data, std::size_t siz
 std::string BuildDataDirectory();
 
 // The machine in its power-on state for these settings (DOS alone when the
-// screen and mouse are those of the last call), and the open guard's roots
+// screen and mouse are those of the last call), and the path guard's roots
 // set to the settings' drives and resource directory.
 void ResetMachine(const machine::Settings& settings);
 
-// The guard; Armed is a scope.
-void ArmOpenGuard(bool on);
+// The guard armed for a scope.
 struct Armed {
     Armed() { ArmOpenGuard(true); }
     ~Armed() { ArmOpenGuard(false); }

@@ -15,6 +15,10 @@ bool WriteVisiblePagePng(const std::string& path) {
     constexpr int WIDTH = 640;
     const int rows = machine::vga::VisibleRows();
     if (rows <= 0) return false;
+    // The file first: a shot that cannot be written costs no conversion (the
+    // soak's progress marks are shots into a folder that does not exist).
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
     std::vector<uint32_t> argb(static_cast<size_t>(WIDTH) * rows);
     machine::vga::VisiblePageToRgb(argb.data());
     std::vector<uint8_t> rgb(argb.size() * 3);
@@ -24,8 +28,6 @@ bool WriteVisiblePagePng(const std::string& path) {
         rgb[3 * i + 2] = static_cast<uint8_t>(argb[i]);
     }
 
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {

@@ -105,6 +105,7 @@ uint16_t NameToKeyWord(const std::string& name) {
 
 constexpr int DRAG_STEP = 4;  // pixels per movement report of a drag
 constexpr uint32_t MAX_WAIT = 1000000;  // ticks; about 15 hours of virtual time
+constexpr unsigned long MAX_END_CODE = 255;  // an exit code
 // A bad line is shown in its message at most this long, a word quoted from it
 // at most QUOTED_BYTES, so that a huge line never floods the terminal.
 constexpr std::size_t SHOWN_LINE_BYTES = 80;
@@ -241,6 +242,17 @@ public:
             }
             return "";
         }
+        if (command == "end") {
+            char* end = nullptr;
+            const unsigned long n = args.size() == 1 ? std::strtoul(args[0].c_str(), &end, 10) : 0;
+            if (args.size() != 1 || args[0][0] == '-' || *end != 0 || n > MAX_END_CODE)
+                return "expected: end N (0.." + std::to_string(MAX_END_CODE) + ")";
+            ScriptStep s;
+            s.kind = ScriptStep::EndCode;
+            s.count = static_cast<uint32_t>(n);
+            steps_->push_back(s);
+            return "";
+        }
         if (command == "shot") {
             if (args.size() != 1) return "expected: shot FILE";
             ScriptStep s;
@@ -290,7 +302,13 @@ private:
 
 class ScriptHost : public machine::Host {
 public:
-    explicit ScriptHost(std::vector<ScriptStep> steps) : steps_(steps.begin(), steps.end()) {}
+    // `end` is no step at a look: the last one names the code of running out.
+    explicit ScriptHost(std::vector<ScriptStep> steps) {
+        for (ScriptStep& step : steps) {
+            if (step.kind == ScriptStep::EndCode) end_code_ = static_cast<int>(step.count);
+            else steps_.push_back(std::move(step));
+        }
+    }
 
     void Poll() override {
         while (!steps_.empty() && steps_.front().kind == ScriptStep::Shot) {
@@ -301,7 +319,7 @@ public:
             // The script is used up while the program still runs.
             Close();
             std::fflush(stdout);
-            std::exit(0);
+            std::exit(end_code_);
         }
         ScriptStep& front = steps_.front();
         if (front.kind == ScriptStep::Tick) {
@@ -328,7 +346,8 @@ public:
                                     machine::mouse::State().y);
                 break;
             case ScriptStep::Tick: machine::RaiseTimerTick(); break;
-            case ScriptStep::Shot: break;
+            case ScriptStep::Shot:
+            case ScriptStep::EndCode: break;
         }
     }
 
@@ -353,6 +372,7 @@ private:
     }
 
     std::deque<ScriptStep> steps_;
+    int end_code_ = 0;
 };
 
 }  // namespace

@@ -6,7 +6,8 @@
 // next event (a mouse report, a keystroke or one timer tick); `shot` is taken
 // at the first look after everything before it was handed over. When the
 // script is used up while the program still runs, the process ends with
-// exit code 0.
+// exit code 0, or with the code of the script's `end N` command: a caller
+// that wants the program to end itself (File, Exit) tells the two apart.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ constexpr int MAX_WHEEL_NOTCHES = 127;
 
 // One step the host performs at a look for input.
 struct ScriptStep {
-    enum Kind : uint8_t { Mouse, Key, Tick, Shot, Wheel };
+    enum Kind : uint8_t { Mouse, Key, Tick, Shot, Wheel, EndCode };
     Kind kind = Mouse;
     uint16_t mask = 0;     // Mouse: condition mask
     uint16_t buttons = 0;  // Mouse: bit 0 left, bit 1 right
@@ -30,7 +31,7 @@ struct ScriptStep {
     bool at_pointer = false;  // Mouse: take the position from the driver
     uint16_t key = 0;      // Key: BIOS enhanced key word
     int16_t notches = 0;   // Wheel: positive towards the user (down), at the pointer
-    uint32_t count = 1;    // Tick: ticks still to pass
+    uint32_t count = 1;    // Tick: ticks still to pass; EndCode: the exit code
     std::string file;      // Shot: PNG path
 };
 

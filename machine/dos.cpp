@@ -21,6 +21,7 @@
 #include "machine/bios.h"
 #include "machine/dos_internal.h"
 #include "machine/host.h"
+#include "machine/poison.h"
 
 namespace machine::dos {
 
@@ -522,6 +523,7 @@ Result Allocate(uint16_t paragraphs) {
         if (gap >= want) {
             g.blocks[static_cast<uint16_t>(ARENA_SEGMENT + at)] = want;
             if (packed) g.packed = at + want;
+            poison::Allow(g.arena.data() + static_cast<std::size_t>(at) * 16, static_cast<std::size_t>(want) * 16);
             return Ok(static_cast<uint16_t>(ARENA_SEGMENT + at));
         }
         largest = std::max(largest, gap);
@@ -539,8 +541,19 @@ Result Release(uint16_t segment) {
     auto it = g.blocks.find(segment);
     if (it == g.blocks.end()) return Fail(ERROR_INVALID_BLOCK);
     g.packed = std::min<uint32_t>(g.packed, static_cast<uint32_t>(segment - ARENA_SEGMENT));
+    poison::Forbid(SegmentPointer(segment), static_cast<std::size_t>(it->second) * 16);
     g.blocks.erase(it);
     return Ok();
+}
+
+void LimitBlock(uint16_t segment, uint32_t bytes) {
+    if (!poison::ACTIVE) return;  // nothing to mark: the plain build pays nothing
+    auto it = g.blocks.find(segment);
+    if (it == g.blocks.end()) return;
+    const std::size_t whole = static_cast<std::size_t>(it->second) * 16;
+    uint8_t* start = SegmentPointer(segment);
+    poison::Forbid(start, whole);
+    poison::Allow(start, std::min<std::size_t>(bytes, whole));
 }
 
 uint8_t* SegmentPointer(uint16_t segment) {
@@ -743,7 +756,11 @@ void ResetDos(const Settings& settings) {
     g.current_drive = DRIVE_C;
     g.resource_dir = settings.resource_dir;
     g.arena_paragraphs = std::min<uint32_t>(settings.memory_kib * 64, ARENA_PARAGRAPHS_MAX);
+    // Every block is gone: the whole arena is off limits until blocks are
+    // made (the old arena is opened first, since assign writes into it).
+    poison::Allow(g.arena.data(), g.arena.size());
     g.arena.assign(static_cast<std::size_t>(g.arena_paragraphs) * 16, 0);
+    poison::Forbid(g.arena.data(), g.arena.size());
     g.transfer = &g.own_record;
     for (int h = 0; h < FIRST_FILE_HANDLE; ++h) {
         Handle& handle = g.handles[h];

@@ -106,6 +106,12 @@ Result Rename(const char* from, const char* to);
 // 48h: AX = paragraph number of the block; on failure BX = largest free block.
 Result Allocate(uint16_t paragraphs);
 Result Release(uint16_t segment);                               // 49h
+// Only the first `bytes` of the block at `segment` may be touched from now on
+// (the rest of its paragraphs up to its end are off limits), until the next
+// call; a block is wholly usable when made. The checked builds report any
+// touch of a free paragraph or of the part a block does not use; elsewhere
+// this does nothing. An unknown segment is ignored.
+void LimitBlock(uint16_t segment, uint32_t bytes);
 // The first byte of a paragraph of the arena, and back; null / 0 outside it.
 uint8_t* SegmentPointer(uint16_t segment);
 uint16_t PointerSegment(const void* pointer);

@@ -1,27 +1,42 @@
 #!/usr/bin/env python3
 """Random-input soak of the program under the script host.
 
-Each run is one seeded script of random input, weighted towards where the
-interface is (menu bar, pull-downs, boxes, the file list, the canvas, the
-sliders), on a fresh copy of the drive tree of tests/soak/tree.txt. Runs
+Each script is seeded random input, weighted towards where the interface is
+(menu bar, pull-downs, boxes, the file list, the canvas, the sliders), on a
+fresh copy of the tree of tests/soak/tree.txt: drive C: (the start folder),
+drive D:, and a folder outside every drive that links of C: lead to. Scripts
 rotate through both screens, the mouse on and off, small memory sizes (the
-low-memory questions) and the default. After each run:
+low-memory questions) and the default. Every script starts with `end 4` (the
+script host's exit code when the script runs out) and ends with the
+program's own way out: the boxes closed with Esc, then File, Exit, Ok. A
+program that ends earlier (a random File, Exit, Ok) is started again on the
+same tree with the rest of the script, from its last progress mark. After
+each start:
 
-  - the exit code is the one the run chose (0; 1 for Esc at the missing-mouse
-    question; 3 only when start-up itself has too little memory),
-  - no sanitizer report and no open-guard report is on standard error,
-  - the run ended inside its time bound,
-  - no file changed on disk except by a save of the run: a file may appear,
-    or a writable file change, only as a whole icon document (two header
-    bytes and at least the rows they promise), whatever its name, since the
-    save box takes any name the field ends up holding; a save's scratch file
-    (a name with "$$$") is never left behind; read-only files, directories
-    and removed entries are always faults.
+  - the exit code is the one the start chose (0 when the program ended
+    itself; 1 for Esc at the missing-mouse question; 3 only when start-up
+    itself has too little memory); 4, the script ran out while the program
+    still ran (a box stuck open, an ending that did not end), is a fault;
+  - no sanitizer report and no path-guard report is on standard error;
+  - the start ended inside its time bound;
+  - nothing changed in the tree but documents in the drives, each judged by
+    what a save can write: a whole icon document (two header bytes and the
+    rows they promise) whose bytes after the rows are those of a document
+    that was there before the start with the same header (the one the run
+    loaded), or zeros (it was loaded and cleared), or none (a new document).
+    Entries keep their type (file, folder, link and its target) and mode;
+    read-only files, folders, links, the outside folder and removed entries
+    are always faults, and no save's hidden temporary file (a name starting
+    ".pixwright-save-") may stay.
+
+The program is pixwright_guarded of the checked build: the path guard ends
+it at any path outside its drives, and it serves starts by forking a fresh
+copy of itself, so a start costs no loading of the sanitizer's runtime.
 
 A failing seed is reduced (delta debugging over the script's lines) to a
 short script, written to tests/soak/cases/, where test_soak replays it.
 
-  soak.py run --program build-check/pixwright --events 1000000
+  soak.py run --program build-check/pixwright_guarded --events 10000000
   soak.py run --program ... --seconds 60          (the CI slice)
   soak.py replay --program ... tests/soak/cases/x.txt
 
@@ -37,6 +52,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -46,7 +62,10 @@ CASES = os.path.join(SOURCE, "tests", "soak", "cases")
 
 SANITIZER_EXIT = 86
 REPORT_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
-                "==OPEN GUARD==", "AddressSanitizer:DEADLYSIGNAL", "UndefinedBehaviorSanitizer")
+                "==PATH GUARD==", "AddressSanitizer:DEADLYSIGNAL", "UndefinedBehaviorSanitizer")
+RAN_OUT = 4               # the script host's code when the script ran out (`end 4`)
+SAVE_TEMP_PREFIX = ".pixwright-save-"
+FILE_BUFF_SIZE = 3584     # the most of a document a save writes
 MARK_EVERY = 50           # events between two progress marks
 # A mark is a shot into a folder that does not exist: the host says so on
 # standard error (without writing a picture), which tells how far a run got.
@@ -74,12 +93,17 @@ def fill_bytes(size):
 
 
 def make_tree(root, rows=None):
+    """The tree below `root`, the start folder (drive C:); paths starting
+    with ../ land beside it (../d is drive D:, ../out the outside folder)."""
     for kind, path, arg in rows or read_tree():
-        full = os.path.join(root, path)
+        full = os.path.normpath(os.path.join(root, path))
         if kind == "dir":
             os.makedirs(full, exist_ok=True)
             continue
         os.makedirs(os.path.dirname(full), exist_ok=True)
+        if kind == "link":
+            os.symlink(arg, full)
+            continue
         if kind in ("copy", "ro"):
             with open(os.path.join(SOURCE, arg), "rb") as f:
                 data = f.read()
@@ -95,59 +119,97 @@ def make_tree(root, rows=None):
             os.chmod(full, 0o444)
 
 
-def snapshot(root):
-    """path -> (kind, mode, digest) for everything below root."""
+def snapshot(root, skip=()):
+    """path -> (kind, mode, content) for everything below root but the
+    top-level names in `skip`: a file's bytes, a link's target text."""
     out = {}
     for dirpath, dirnames, filenames in os.walk(root):
+        if dirpath == root:
+            dirnames[:] = [d for d in dirnames if d not in skip]
+            filenames = [f for f in filenames if f not in skip]
         for name in dirnames + filenames:
             full = os.path.join(dirpath, name)
             rel = os.path.relpath(full, root)
             st = os.lstat(full)
-            if stat.S_ISDIR(st.st_mode):
-                out[rel] = ("dir", stat.S_IMODE(st.st_mode), "")
-            else:
+            if stat.S_ISLNK(st.st_mode):
+                out[rel] = ("link", 0, os.readlink(full))
+            elif stat.S_ISDIR(st.st_mode):
+                out[rel] = ("dir", stat.S_IMODE(st.st_mode), b"")
+            elif stat.S_ISREG(st.st_mode):
                 with open(full, "rb") as f:
-                    out[rel] = ("file", stat.S_IMODE(st.st_mode), hashlib.sha1(f.read()).hexdigest())
+                    out[rel] = ("file", stat.S_IMODE(st.st_mode), f.read())
+            else:
+                out[rel] = ("other", stat.S_IMODE(st.st_mode), b"")
     return out
 
 
 def unlock(root):
     for dirpath, dirnames, filenames in os.walk(root):
         for name in dirnames + filenames:
-            try:
-                os.chmod(os.path.join(dirpath, name), 0o755)
-            except OSError:
-                pass
+            full = os.path.join(dirpath, name)
+            if not os.path.islink(full):
+                try:
+                    os.chmod(full, 0o755)
+                except OSError:
+                    pass
 
 
-def is_document(path):
-    """A whole icon document, as a save writes one."""
-    try:
-        with open(path, "rb") as f:
-            data = f.read()
-    except OSError:
+def document_rows_end(data):
+    """Where a whole document's rows end, or None when it is no whole one."""
+    if len(data) < 2:
+        return None
+    end = 2 + data[0] * data[1]
+    return end if end <= len(data) else None
+
+
+def saved_from(data, sources):
+    """True when a save can have written `data`: a whole document whose bytes
+    after the rows are none (a new document), zeros (loaded and cleared), or
+    those of a document that was there before with the same header (loaded,
+    rows edited, saved; a save writes at most FILE_BUFF_SIZE bytes)."""
+    end = document_rows_end(data)
+    if end is None or len(data) > FILE_BUFF_SIZE:
         return False
-    return len(data) >= 2 and 2 + data[0] * data[1] <= len(data)
+    tail = data[end:]
+    if not tail or not tail.strip(b"\0"):
+        return True
+    for source in sources:
+        if source[:2] == data[:2] and source[end:FILE_BUFF_SIZE] == tail:
+            return True
+    return False
 
 
-def tree_changes(before, after, root):
-    """What changed that no save of the run explains."""
+def in_drive(rel, drives):
+    return any(rel == d or rel.startswith(d + os.sep) for d in drives)
+
+
+def tree_changes(before, after, drives):
+    """What changed that no save of the run explains. `drives` are the
+    top-level folders of the tree that are drives; everything else (the
+    outside folder) may not change at all."""
     problems = []
-    for rel, (kind, mode, digest) in before.items():
+    sources = [content for rel, (kind, mode, content) in before.items() if kind == "file" and in_drive(rel, drives)]
+
+    def savable(rel, now):
+        name = os.path.basename(rel)
+        return (now[0] == "file" and in_drive(rel, drives) and not name.startswith(SAVE_TEMP_PREFIX)
+                and saved_from(now[2], sources))
+
+    for rel, was in sorted(before.items()):
         now = after.get(rel)
         if now is None:
             problems.append("removed: " + rel)
-        elif now != (kind, mode, digest):
-            savable = (kind == "file" and now[0] == "file" and mode & 0o200 and now[1] == mode
-                       and is_document(os.path.join(root, rel)))
-            if not savable:
+        elif now[0] != was[0]:
+            problems.append("changed from %s to %s: %s" % (was[0], now[0], rel))
+        elif now != was:
+            writable_file = was[0] == "file" and was[1] & 0o200 and now[1] == was[1]
+            if not (writable_file and savable(rel, now)):
                 problems.append("changed: " + rel)
-    for rel, (kind, mode, digest) in after.items():
-        if rel in before:
-            continue
-        if kind != "file" or "$$$" in rel or not is_document(os.path.join(root, rel)):
+    for rel, now in sorted(after.items()):
+        if rel not in before and not savable(rel, now):
             problems.append("appeared: " + rel)
     return problems
+
 
 # ---- The layout ---------------------------------------------------------------
 
@@ -224,7 +286,9 @@ def key_table():
 ASCII_WORDS = ["smile", "house.ico", "disk", "sub", "..", "sub\\nested.ico", "a:", "a:\\x.ico", "c:\\",
                "*.ico", "*.*", "?ouse.ico", "con", "nul.ico", "prn", "locked.ico", "new", "x", "LONGFI~1.ICO",
                "c:\\sub\\deeper", "\\", "toolongname12345.icon", "a.b.c", "d:x.ico", "z:\\", "saved",
-               "sub\\readonly.ico", "big.ico", "empty.ico", "one", "zero.ico", "short.ico"]
+               "sub\\readonly.ico", "big.ico", "empty.ico", "one", "zero.ico", "short.ico", "inlink.ico",
+               "inlink", "outlink", "secret.ico", "outlink\\secret.ico", "sub\\up\\secret.ico", "d:",
+               "d:\\dee.ico", "d:\\dsub", "d:\\dsub\\tiny.ico"]
 CYRILLIC_WORDS = ["значок", "Папка", "новый", "файл.ico", "Ёлка", "щука", "ЖУК", "длинноеимя.ico"]
 
 
@@ -466,13 +530,35 @@ class Generator:
                 self.typing(s)
             else:
                 self.wait(s)
-        if ending == "exit":
-            s.add("# the chosen ending: File, Exit, Ok")
-            self.key(s, ["Esc", "Esc", "Esc", "Esc", "Esc", "Esc", "Home", "Enter", "End", "Enter", "Enter"])
+        # The program's own way out (ENDING). The last mark comes before it,
+        # and the ending has none: a program that ends inside the ending has
+        # handed over the whole script.
+        if s.mark_dir and s.since_mark:
+            s.since_mark = MARK_EVERY
+        s.add("# the ending: File, Exit, Ok")
+        # The pointer away from the menus first: a menu's highlight follows it.
+        ending = (["move 639 %d" % self.screen.max_y] if self.mouse else []) + ENDING
+        for line in ending:
+            s.lines.append(line)
+            s.counts.append(len(line.split()) - 1 if line.startswith("key ") else 0)
+            s.events += s.counts[-1]
         return s, expect
 
 
-# ---- One run -------------------------------------------------------------------
+# ---- One start -----------------------------------------------------------------
+
+# The program's own way out, as a user takes it: the boxes closed (Esc; Tab,
+# Enter answers a question or the critical-error box with Cancel and closes a
+# message, which takes no Esc), then File, Exit, Ok; a little time between
+# the keys, as a hand gives, and for the program to end. Twice: a box the
+# first round's keys opened on the way (the load box with a name that asks
+# for a diskette) is closed by the second.
+ENDING_ROUND = ["Esc Esc Esc Esc Esc Esc", "Tab", "Enter", "Esc Esc Esc Esc Esc Esc", "Home", "Enter", "End", "Enter",
+                "Enter"]
+ENDING = [line for key in ENDING_ROUND * 2 for line in ("key " + key, "wait 2")] + ["wait 20"]
+DRIVES = ("c", "d")      # the tree's drives: C: (the start folder) and D:
+HOST_DIR = "host"        # beside them: the script and what the program printed
+MARK_DIR = "c/.no-marks"  # shots land nowhere: a folder of C: that never exists
 
 
 class Outcome:
@@ -488,65 +574,115 @@ class Outcome:
         """What kind of failure this is, to keep while reducing."""
         for p in self.problems:
             if p.startswith("sanitizer"):
-                m = re.search(r"(AddressSanitizer|LeakSanitizer|runtime error|OPEN GUARD)[^\n]{0,60}", self.stderr)
+                m = re.search(r"(AddressSanitizer|LeakSanitizer|runtime error|PATH GUARD)[^\n]{0,60}", self.stderr)
                 return "sanitizer:" + (m.group(0).split(" on ")[0] if m else "?")
         return self.problems[0].split(":")[0] if self.problems else None
 
 
 def config_for(seed):
     """The run's settings, from its seed alone (so that one seed runs again
-    alike): the screens alternate, one run in four has no mouse, two in three
-    a small memory (26..34 KiB, where the boxes ask whether to exit)."""
+    alike): the screens alternate, one run in four has no mouse, one in three
+    a small memory (26..34 KiB, where the boxes ask whether to exit: such a
+    run ends early so often, answered at random, that it takes a start for
+    every few dozen events)."""
     rng = random.Random(seed * 7919 + 17)
     adapter = ("vga", "ega")[seed % 2]
     mouse = (seed // 2) % 4 != 3
-    memory = None if (seed // 2) % 3 == 0 else str(rng.randint(26, 34))
+    memory = None if (seed // 2) % 3 != 1 else str(rng.randint(26, 34))
     return adapter, mouse, memory
 
 
-def run_script(program, lines, adapter, mouse, memory, events, san_env, keep=None):
-    out = Outcome()
+class Starter:
+    """Starts the program: through the guarded program's start server (one
+    fork a start) when the program is pixwright_guarded, else as a process
+    of its own each time."""
+
+    def __init__(self, program, san_env):
+        self.program = os.path.abspath(program)
+        self.san_env = san_env
+        self.server = None
+        if os.path.basename(program).startswith("pixwright_guarded"):
+            env = {k: v for k, v in os.environ.items() if not k.startswith("PIXWRIGHT_")}
+            env.update(san_env)
+            env["PIXWRIGHT_SOAK_SERVER"] = "1"
+            self.server = subprocess.Popen([self.program], env=env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                           cwd="/")
+
+    def start(self, folder, settings, seconds):
+        """(exit code or None, stdout, stderr, timed out)."""
+        out_file = os.path.join(os.path.dirname(folder), HOST_DIR, "out.txt")
+        err_file = os.path.join(os.path.dirname(folder), HOST_DIR, "err.txt")
+        if self.server:
+            fields = [folder, out_file, err_file, "%.1f" % seconds] + ["%s=%s" % kv for kv in settings.items()]
+            self.server.stdin.write(("\t".join(fields) + "\n").encode())
+            self.server.stdin.flush()
+            answer = self.server.stdout.readline().decode().split()
+            if not answer:
+                raise RuntimeError("the start server ended")
+            code = int(answer[1]) if answer[0] == "exit" else -int(answer[1]) if answer[0] == "signal" else None
+            timed_out = answer[0] == "timeout"
+        else:
+            env = {k: v for k, v in os.environ.items() if not k.startswith("PIXWRIGHT_")}
+            env.update(self.san_env)
+            env.update(settings)
+            timed_out = False
+            with open(out_file, "wb") as out, open(err_file, "wb") as err:
+                try:
+                    code = subprocess.run([self.program], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                          stderr=err, timeout=seconds).returncode
+                except subprocess.TimeoutExpired:
+                    code, timed_out = None, True
+        with open(out_file, "rb") as f:
+            stdout = f.read().decode("utf-8", "replace")
+        with open(err_file, "rb") as f:
+            stderr = f.read().decode("utf-8", "replace")
+        return code, stdout, stderr, timed_out
+
+    def close(self):
+        if self.server:
+            self.server.stdin.close()
+            self.server.wait()
+
+
+def new_tree():
     work = tempfile.mkdtemp(prefix="pixwright-soak-")
-    try:
-        drive = os.path.join(work, "c")
-        marks = os.path.join(work, "no-such-folder")
-        os.makedirs(drive)
-        make_tree(drive)
-        before = snapshot(drive)
-        text = "\n".join(l.replace("@MARKS@", marks) for l in lines) + "\n"
-        script = os.path.join(work, "script.txt")
-        with open(script, "w", encoding="utf-8") as f:
-            f.write(text)
-        env = {k: v for k, v in os.environ.items() if not k.startswith("PIXWRIGHT_")}
-        env.update(san_env)
-        env["PIXWRIGHT_SCRIPT"] = script
-        env["PIXWRIGHT_ADAPTER"] = adapter
-        env["PIXWRIGHT_MOUSE"] = "1" if mouse else "0"
-        if memory:
-            env["PIXWRIGHT_MEMORY"] = memory
-        bound = START_SECONDS + events / EVENTS_PER_SECOND_FLOOR
-        start = time.monotonic()
-        try:
-            p = subprocess.run([os.path.abspath(program)], cwd=drive, env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=bound)
-            out.code = p.returncode
-            out.stdout = p.stdout.decode("utf-8", "replace")
-            out.stderr = p.stderr.decode("utf-8", "replace")
-        except subprocess.TimeoutExpired as e:
-            out.code = None
-            out.stderr = (e.stderr or b"").decode("utf-8", "replace")
-            out.problems.append("hang: no end within %.0f s" % bound)
-        out.seconds = time.monotonic() - start
-        out.marks = len(MARK_LINE.findall(out.stderr))
-        if any(m in out.stderr for m in REPORT_MARKS) or out.code == SANITIZER_EXIT:
-            out.problems.append("sanitizer report")
-        for change in tree_changes(before, snapshot(drive), drive):
-            out.problems.append("file " + change)
-        if keep is not None:
-            keep["drive"] = drive
-    finally:
-        unlock(work)
-        shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(os.path.join(work, "c"))
+    os.makedirs(os.path.join(work, HOST_DIR))
+    make_tree(os.path.join(work, "c"))
+    return work
+
+
+def remove_tree(work):
+    unlock(work)
+    shutil.rmtree(work, ignore_errors=True)
+
+
+def run_start(starter, work, lines, adapter, mouse, memory, events):
+    """One start of the program on the tree of `work` with the script
+    `lines` (the `end 4` line first); the oracle's findings in .problems."""
+    out = Outcome()
+    drive = os.path.join(work, "c")
+    before = snapshot(work, skip=(HOST_DIR,))
+    script = os.path.join(work, HOST_DIR, "script.txt")
+    marks = os.path.join(work, MARK_DIR)
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("end %d\n" % RAN_OUT)
+        f.write("\n".join(l.replace("@MARKS@", marks) for l in lines) + "\n")
+    settings = {"PIXWRIGHT_SCRIPT": script, "PIXWRIGHT_ADAPTER": adapter, "PIXWRIGHT_MOUSE": "1" if mouse else "0",
+                "PIXWRIGHT_DRIVE_D": os.path.join(work, "d")}
+    if memory:
+        settings["PIXWRIGHT_MEMORY"] = memory
+    bound = START_SECONDS + events / EVENTS_PER_SECOND_FLOOR
+    start = time.monotonic()
+    out.code, out.stdout, out.stderr, timed_out = starter.start(drive, settings, bound)
+    out.seconds = time.monotonic() - start
+    if timed_out:
+        out.problems.append("hang: no end within %.0f s" % bound)
+    out.marks = len(MARK_LINE.findall(out.stderr))
+    if any(m in out.stderr for m in REPORT_MARKS) or out.code == SANITIZER_EXIT:
+        out.problems.append("sanitizer report")
+    for change in tree_changes(before, snapshot(work, skip=(HOST_DIR,)), DRIVES):
+        out.problems.append("file " + change)
     return out
 
 
@@ -558,7 +694,9 @@ def judge(out, expect, memory):
     # Start-up itself may have too little memory: a fatal end with its message.
     if out.code == 3 and memory and "memory error" in out.stdout.lower():
         return
-    if out.code < 0:
+    if out.code == RAN_OUT:
+        out.problems.append("ran out: the script ended while the program still ran")
+    elif out.code < 0:
         out.problems.append("signal: %d" % -out.code)
     else:
         out.problems.append("exit: code %d, expected %d" % (out.code, expect))
@@ -567,17 +705,26 @@ def judge(out, expect, memory):
 # ---- Reduction --------------------------------------------------------------------
 
 
-def reduce(program, lines, adapter, mouse, memory, expect, san_env, signature, marks, budget):
-    """The shortest script (lines) that still fails with the same signature."""
+def reduce(starter, lines, adapter, mouse, memory, expect, signature, marks, budget):
+    """The shortest script (lines) that still fails with the same signature.
+    The ending (the program's own way out) always stays."""
     body = [l for l in lines if not l.startswith("shot ")]
+    ending = []
+    starts = [i for i, l in enumerate(body) if l.startswith("# the ending")]
+    if starts:
+        ending = body[starts[-1]:]
+        body = body[:starts[-1]]
     tries = [0]
 
     def fails(candidate):
         if tries[0] >= budget:
             return False
         tries[0] += 1
-        events = max(1, sum(1 for _ in candidate)) * 3
-        out = run_script(program, candidate, adapter, mouse, memory, events, san_env)
+        work = new_tree()
+        try:
+            out = run_start(starter, work, candidate + ending, adapter, mouse, memory, 3 * len(candidate) + 30)
+        finally:
+            remove_tree(work)
         judge(out, expect, memory)
         return out.signature() == signature
 
@@ -608,7 +755,7 @@ def reduce(program, lines, adapter, mouse, memory, expect, san_env, signature, m
             if chunk == 1:
                 break
             n = min(len(body), n * 2)
-    return body, tries[0]
+    return body + ending, tries[0]
 
 
 def keep_case(name, body, adapter, mouse, memory, expect, signature, seed, original):
@@ -621,6 +768,7 @@ def keep_case(name, body, adapter, mouse, memory, expect, signature, seed, origi
         if memory:
             f.write("# env PIXWRIGHT_MEMORY=%s\n" % memory)
         f.write("# expect %d\n" % expect)
+        f.write("end %d\n" % RAN_OUT)
         for l in body:
             f.write(l + "\n")
     return path
@@ -638,44 +786,33 @@ def sanitizer_env():
     }
 
 
-def command_run(args):
-    san_env = sanitizer_env()
-    total_events = total_ticks = runs = scripts = 0
-    per_screen = {"vga": [0, 0, 0.0], "ega": [0, 0, 0.0]}  # runs, events, seconds
-    findings = []
-    started = time.monotonic()
-    index = 0
-    while True:
-        elapsed = time.monotonic() - started
-        if args.events and total_events >= args.events:
-            break
-        if args.seconds and elapsed >= args.seconds:
-            break
-        if args.runs and scripts >= args.runs:
-            break
-        seed = args.seed + index
-        adapter, mouse, memory = config_for(seed)
-        screen = Screen(adapter)
-        rng = random.Random(seed)
-        ending = None
-        if not mouse and rng.random() < 0.1:
-            ending = "esc"
-        elif rng.random() < 0.2:
-            ending = "exit"
-        size = args.run_events if not args.seconds else min(args.run_events, 1500)
-        gen = Generator(seed, screen, mouse)
-        s, expect = gen.script(size, "@MARKS@", ending)
-        # A run that ends early (a question answered yes: File, Exit or the
-        # low-memory question) is started again on the same drive with the
-        # rest of its script, from its last progress mark, so that the whole
-        # script is handed over. Events count up to the marks each start wrote.
-        pos, delivered, seconds, starts = 0, 0, 0.0, 0
+class Tally:
+    """The figures of a soak, shared by its workers."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.events = self.ticks = self.starts = self.scripts = 0
+        self.per_screen = {"vga": [0, 0, 0, 0.0], "ega": [0, 0, 0, 0.0]}  # scripts, starts, events, seconds
+        self.findings = []
+        self.next_index = 0
+
+
+def soak_script(args, starter, seed, tally):
+    """One script, in as many starts as the program's own ends make."""
+    adapter, mouse, memory = config_for(seed)
+    rng = random.Random(seed)
+    ending = "esc" if not mouse and rng.random() < 0.1 else "exit"
+    size = args.run_events if not args.seconds else min(args.run_events, 1500)
+    s, expect = Generator(seed, Screen(adapter), mouse).script(size, "@MARKS@", ending)
+    work = new_tree()
+    pos, delivered, seconds, starts = 0, 0, 0.0, 0
+    try:
         while True:
             seg = s.lines[pos:]
             if pos and not mouse:
                 seg = ["key Space"] + seg  # the missing-mouse question again
             seg_marks = sum(1 for l in seg if l.startswith("shot @MARKS@"))
-            out = run_script(args.program, seg, adapter, mouse, memory, sum(s.counts[pos:]), san_env)
+            out = run_start(starter, work, seg, adapter, mouse, memory, sum(s.counts[pos:]))
             judge(out, expect if pos == 0 else 0, memory)
             starts += 1
             seconds += out.seconds
@@ -683,6 +820,7 @@ def command_run(args):
                 delivered += 1 if ending == "esc" else \
                     sum(s.counts[pos:]) if out.marks >= seg_marks and not out.problems else out.marks * MARK_EVERY
                 break
+            # An early end of the program's own: the rest from the last mark.
             delivered += out.marks * MARK_EVERY
             seen = 0
             for i in range(pos, len(s.lines)):
@@ -693,59 +831,95 @@ def command_run(args):
             pos = i + 1
             if pos >= len(s.lines):
                 break
-        runs += starts
-        scripts += 1
-        index += 1
-        total_events += delivered
-        total_ticks += s.ticks
-        per_screen[adapter][0] += starts
-        per_screen[adapter][1] += delivered
-        per_screen[adapter][2] += seconds
-        failing_lines = seg
-        if out.problems:
-            sig = out.signature()
-            print("FAIL seed %d (%s, mouse %s, memory %s): %s" % (seed, adapter, "on" if mouse else "off",
-                                                                  memory or "default", "; ".join(out.problems)))
-            print("   again: tools/soak.py run --program %s --seed %d --runs 1 --run-events %d" %
-                  (args.program, seed, size))
-            tail = [l for l in out.stderr.splitlines()
-                    if l.strip() and l.strip() != "beep" and not MARK_LINE.search(l)][:30]
-            if tail:
-                print("   " + "\n   ".join(tail))
-            sys.stdout.flush()
-            if any(f[1] == sig for f in findings):
-                findings.append((seed, sig, None))
-                continue
-            path = None
-            if not args.no_reduce:
-                seg_expect = expect if pos == 0 else 0
-                body, tries = reduce(args.program, failing_lines, adapter, mouse, memory, seg_expect, san_env, sig,
-                                     out.marks, args.reduce_budget)
-                name = "seed-%d" % seed
-                path = keep_case(name, body, adapter, mouse, memory, seg_expect, sig, seed, len(failing_lines))
-                print("   reduced to %d lines in %d runs: %s" % (len(body), tries, os.path.relpath(path, SOURCE)))
-            findings.append((seed, sig, path))
-        if args.verbose:
-            print("  seed %d %s mouse %s memory %s ending %s: %d of %d events, exit %s, %.2f s" %
-                  (seed, adapter, "on" if mouse else "off", memory or "default", ending, delivered, s.events,
-                   out.code, seconds) + (", %d starts" % starts if starts > 1 else ""))
-        if scripts % 10 == 0:
-            rate = total_events / max(1e-6, time.monotonic() - started)
-            print("  %d scripts, %d runs, %d events, %.0f events/s" % (scripts, runs, total_events, rate), flush=True)
-            sys.stdout.flush()
+    finally:
+        remove_tree(work)
+    with tally.lock:
+        tally.starts += starts
+        tally.scripts += 1
+        tally.events += delivered
+        tally.ticks += s.ticks
+        screen = tally.per_screen[adapter]
+        screen[0] += 1
+        screen[1] += starts
+        screen[2] += delivered
+        screen[3] += seconds
+    if args.verbose:
+        print("  seed %d %s mouse %s memory %s ending %s: %d of %d events, exit %s, %.2f s, %d starts" %
+              (seed, adapter, "on" if mouse else "off", memory or "default", ending, delivered, s.events,
+               out.code, seconds, starts), flush=True)
+    if not out.problems:
+        return
+    sig = out.signature()
+    seg_expect = expect if pos == 0 else 0
+    with tally.lock:
+        print("FAIL seed %d (%s, mouse %s, memory %s): %s" % (seed, adapter, "on" if mouse else "off",
+                                                              memory or "default", "; ".join(out.problems)))
+        print("   again: tools/soak.py run --program %s --seed %d --runs 1 --run-events %d" %
+              (args.program, seed, size))
+        tail = [l for l in out.stderr.splitlines() if l.strip() and l.strip() != "beep" and not MARK_LINE.search(l)]
+        if tail:
+            print("   " + "\n   ".join(tail[:30]))
+        sys.stdout.flush()
+        known = any(f[1] == sig for f in tally.findings)
+        tally.findings.append((seed, sig, None))
+    if known or args.no_reduce:
+        return
+    body, tries = reduce(starter, seg, adapter, mouse, memory, seg_expect, sig, out.marks, args.reduce_budget)
+    path = keep_case("seed-%d" % seed, body, adapter, mouse, memory, seg_expect, sig, seed, len(seg))
+    with tally.lock:
+        print("   reduced to %d lines in %d starts: %s" % (len(body), tries, os.path.relpath(path, SOURCE)),
+              flush=True)
+
+
+def command_run(args):
+    tally = Tally()
+    started = time.monotonic()
+
+    def done():
+        if args.events and tally.events >= args.events:
+            return True
+        if args.seconds and time.monotonic() - started >= args.seconds:
+            return True
+        return bool(args.runs and tally.next_index >= args.runs)
+
+    def worker():
+        starter = Starter(args.program, sanitizer_env())
+        try:
+            while True:
+                with tally.lock:
+                    if done():
+                        return
+                    index = tally.next_index
+                    tally.next_index += 1
+                soak_script(args, starter, args.seed + index, tally)
+                with tally.lock:
+                    if tally.scripts % 50 == 0:
+                        rate = tally.events / max(1e-6, time.monotonic() - started)
+                        print("  %d scripts, %d starts, %d events, %.0f events/s" %
+                              (tally.scripts, tally.starts, tally.events, rate), flush=True)
+        finally:
+            starter.close()
+
+    workers = [threading.Thread(target=worker) for _ in range(max(1, args.jobs))]
+    for w in workers:
+        w.start()
+    for w in workers:
+        w.join()
     elapsed = time.monotonic() - started
-    print("soak: %d scripts in %d runs (program starts), %d events (%d timer ticks besides), %.1f s, "
-          "%.0f events/s" % (scripts, runs, total_events, total_ticks, elapsed, total_events / max(elapsed, 1e-6)))
-    for adapter, (r, e, sec) in per_screen.items():
-        if r:
-            print("  %s: %d runs, %d events, %.0f events/s of run time" % (adapter, r, e, e / max(sec, 1e-6)))
+    print("soak: %d events, %d scripts in %d starts (program starts), %d timer ticks besides, %d jobs, %.1f s, "
+          "%.0f events/s" % (tally.events, tally.scripts, tally.starts, tally.ticks, args.jobs, elapsed,
+                             tally.events / max(elapsed, 1e-6)))
+    for adapter, (scripts, starts, events, sec) in tally.per_screen.items():
+        if scripts:
+            print("  %s: %d scripts, %d starts, %d events, %.0f events/s of start time" %
+                  (adapter, scripts, starts, events, events / max(sec, 1e-6)))
     kinds = {}
-    for seed, sig, path in findings:
+    for seed, sig, path in tally.findings:
         kinds.setdefault(sig, []).append(seed)
-    print("findings: %d failing runs, %d kinds" % (len(findings), len(kinds)))
+    print("findings: %d failing scripts, %d kinds" % (len(tally.findings), len(kinds)))
     for sig, seeds in kinds.items():
         print("  %s: seeds %s" % (sig, " ".join(map(str, seeds[:10]))))
-    return 1 if findings else 0
+    return 1 if tally.findings else 0
 
 
 def read_case(path):
@@ -759,20 +933,27 @@ def read_case(path):
             m = re.match(r"# expect (\d+)", line)
             if m:
                 expect = int(m.group(1))
-            lines.append(line)
+            if not line.startswith("end "):
+                lines.append(line)
     return env, expect, lines
 
 
 def command_replay(args):
     bad = 0
+    starter = Starter(args.program, sanitizer_env())
     for path in args.cases:
         env, expect, lines = read_case(path)
         memory = env.get("PIXWRIGHT_MEMORY")
-        out = run_script(args.program, lines, env.get("PIXWRIGHT_ADAPTER", "vga"),
-                         env.get("PIXWRIGHT_MOUSE", "1") != "0", memory, len(lines) * 10, sanitizer_env())
+        work = new_tree()
+        try:
+            out = run_start(starter, work, lines, env.get("PIXWRIGHT_ADAPTER", "vga"),
+                            env.get("PIXWRIGHT_MOUSE", "1") != "0", memory, len(lines) * 10)
+        finally:
+            remove_tree(work)
         judge(out, expect, memory)
         print("%s: %s" % (path, "; ".join(out.problems) or "ok"))
         bad += bool(out.problems)
+    starter.close()
     return 1 if bad else 0
 
 
@@ -783,10 +964,11 @@ def main():
     r.add_argument("--program", required=True)
     r.add_argument("--events", type=int, default=0, help="stop after this many events")
     r.add_argument("--seconds", type=float, default=0, help="stop after this long")
-    r.add_argument("--runs", type=int, default=0)
+    r.add_argument("--runs", type=int, default=0, help="stop after this many scripts")
     r.add_argument("--seed", type=int, default=1)
-    r.add_argument("--run-events", type=int, default=4000, help="events of one run")
-    r.add_argument("--reduce-budget", type=int, default=150, help="runs one reduction may take")
+    r.add_argument("--jobs", type=int, default=1, help="scripts run at once, each by its own start server")
+    r.add_argument("--run-events", type=int, default=4000, help="events of one script")
+    r.add_argument("--reduce-budget", type=int, default=150, help="starts one reduction may take")
     r.add_argument("--no-reduce", action="store_true")
     r.add_argument("--verbose", action="store_true")
     p = sub.add_parser("replay")

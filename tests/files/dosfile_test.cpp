@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "files/dosfile.h"
 #include "machine/dos.h"
 #include "machine/machine.h"
+#include "machine/poison.h"
 #include "tests/machine/temp_drive.h"
 
 namespace {
@@ -240,6 +242,58 @@ TEST_F(DosFileTest, BlocksAreWholeParagraphs) {
     FreeBlock(one);
     EXPECT_EQ(AllocBlock(65535), one);
     FreeBlock(nullptr);  // nothing happens
+}
+
+// The checked builds see the arena's blocks: each touch below is one byte
+// a block does not give, and must end the run with the sanitizer's report.
+// The plain build has no sanitizer to see them.
+using DosFileDeathTest = DosFileTest;
+TEST_F(DosFileDeathTest, TouchesOutsideTheRequestedBytesEndTheCheckedRun) {
+    if (!machine::poison::ACTIVE) GTEST_SKIP() << "only the sanitizer and fuzz builds poison the arena";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* name;
+        void (*touch)();
+    } cases[] = {
+        {"one byte past the requested size (in the paragraph's slack)",
+         [] {
+             auto* block = static_cast<volatile uint8_t*>(AllocBlock(42));
+             block[42] = 1;
+         }},
+        {"one byte past a whole number of paragraphs",
+         [] {
+             auto* block = static_cast<volatile uint8_t*>(AllocBlock(32));
+             block[32] = 1;
+         }},
+        {"a read after FreeBlock",
+         [] {
+             auto* block = static_cast<volatile uint8_t*>(AllocBlock(100));
+             block[0] = 7;
+             FreeBlock(const_cast<uint8_t*>(block));
+             std::printf("%d\n", block[0]);
+         }},
+        {"a write to a block limited to none of its bytes",
+         [] {
+             auto* block = static_cast<volatile uint8_t*>(AllocBlock(100));
+             LimitBlock(const_cast<uint8_t*>(block), 0);
+             block[0] = 1;
+         }},
+        {"a paragraph no block ever held",
+         [] {
+             const uint16_t last = machine::dos::PointerSegment(AllocBlock(16));
+             static_cast<volatile uint8_t*>(machine::dos::SegmentPointer(static_cast<uint16_t>(last + 10)))[3] = 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(c.touch(), "AddressSanitizer: use-after-poison");
+    }
+    // The same accesses inside the requested bytes pass.
+    auto* block = static_cast<volatile uint8_t*>(AllocBlock(42));
+    block[0] = 1;
+    block[41] = 2;
+    EXPECT_EQ(block[41], 2);
+    FreeBlock(const_cast<uint8_t*>(block));
 }
 
 TEST_F(DosFileTest, DirectoryWrappersPutTheTransferRecordBack) {

@@ -21,7 +21,8 @@ namespace {
 using host::ScriptStep;
 
 // A compact picture of the steps: "M1:0@10,20" mouse (mask:buttons@x,y or
-// @ptr), "K1E61" key, "T5" ticks, "S<file>" shot, "W-3:0" wheel (notches:buttons).
+// @ptr), "K1E61" key, "T5" ticks, "S<file>" shot, "W-3:0" wheel (notches:buttons),
+// "E4" the code of running out.
 std::string Describe(const std::vector<ScriptStep>& steps) {
     std::string s;
     char buf[64];
@@ -35,6 +36,7 @@ std::string Describe(const std::vector<ScriptStep>& steps) {
             case ScriptStep::Tick: std::snprintf(buf, sizeof buf, "T%u ", st.count); break;
             case ScriptStep::Shot: std::snprintf(buf, sizeof buf, "S%s ", st.file.c_str()); break;
             case ScriptStep::Wheel: std::snprintf(buf, sizeof buf, "W%d:%u ", st.notches, st.buttons); break;
+            case ScriptStep::EndCode: std::snprintf(buf, sizeof buf, "E%u ", st.count); break;
         }
         s += buf;
     }
@@ -68,6 +70,7 @@ TEST(ScriptHost, CommandsBecomeSteps) {
         {"type Файл", "K1E94 K21A0 K10A9 K25AB"},
         {"type ёЁ", "K29F1 K29F0"},
         {"type щЯ", "K18E9 K2C9F"},
+        {"end 4\nwait 1\nend 0", "E4 T1 E0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -108,6 +111,10 @@ TEST(ScriptHost, BadLinesAreNamed) {
         {"wait 99999999999", "script line 1: expected: wait N"},
         {"wait 2x", "script line 1: expected: wait N"},
         {"shot", "script line 1: expected: shot FILE"},
+        {"end", "script line 1: expected: end N (0..255)"},
+        {"end 256", "script line 1: expected: end N"},
+        {"end -1", "script line 1: expected: end N"},
+        {"end 4 5", "script line 1: expected: end N"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -196,6 +203,21 @@ TEST_F(ScriptRun, EachLookHandsOverOneInputAndTheEndExitsWithZero) {
         EXPECT_EQ(machine::bios::ReadTickCount(), tick);
     }
     EXPECT_EXIT(host->Poll(), ::testing::ExitedWithCode(0), "");
+}
+
+// `end N` tells a script that ran out (the program still running) from a
+// program that ended itself; the last one counts, wherever it stands.
+TEST_F(ScriptRun, RunningOutEndsWithTheScriptsEndCode) {
+    struct Case {
+        const char* script;
+        int code;
+    } cases[] = {{"end 4\nwait 1\n", 4}, {"wait 1\nend 9\nend 4\n", 4}, {"key a\nend 0\n", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto host = Host(c.script);
+        host->Poll();  // the one input; `end` takes no look
+        EXPECT_EXIT(host->Poll(), ::testing::ExitedWithCode(c.code), "");
+    }
 }
 
 TEST_F(ScriptRun, EverySoundIsOneBeepLine) {

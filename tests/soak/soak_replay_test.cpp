@@ -1,10 +1,12 @@
 // The soak's regression cases: every script of tests/soak/cases/ (a failing
-// random run, reduced to the few lines that still failed) is replayed on the
-// soak's drive tree (tests/soak/tree.txt) with the settings its header names.
-// Each must end with the exit code its header expects, with nothing on
-// standard error from a sanitizer, and leave every file it had no business
-// writing as it was: read-only files, files that are not documents, and
-// directories.
+// random run, reduced to the few lines that still failed, or a case kept by
+// hand) is replayed on the soak's tree (tests/soak/tree.txt: drive C:, drive
+// D:, a folder outside both that links lead to) with the settings its header
+// names. Each must end by the program's own end with the exit code its
+// header expects (a script that runs out ends with 4, its `end 4` line),
+// with nothing on standard error from a sanitizer, and leave the tree as the
+// soak's oracle demands: every entry keeps its type and mode, only documents
+// in the drives change, and each only to what a save can write.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -62,6 +64,12 @@ void MakeTree(ProgramRun& run) {
             run.MakeDir(path);
             continue;
         }
+        if (kind == "link") {
+            const fs::path at = fs::path(run.Dir()) / path;
+            fs::create_directories(at.parent_path());
+            fs::create_symlink(arg, at);
+            continue;
+        }
         std::string bytes;
         if (kind == "copy" || kind == "ro") bytes = Slurp(std::string(PW_SOURCE_DIR) + "/" + arg);
         else if (kind == "hex" || kind == "rohex") bytes = FromHex(arg);
@@ -75,30 +83,55 @@ void MakeTree(ProgramRun& run) {
     }
 }
 
+enum class Kind { File, Folder, Link, Other };
+const char* const KIND_NAMES[] = {"file", "folder", "link", "other"};
+
 struct Entry {
-    bool directory;
-    bool writable;
-    std::string bytes;
+    Kind kind;
+    fs::perms mode;
+    std::string content;  // a file's bytes, a link's target
+    bool operator==(const Entry&) const = default;
 };
 
+// Everything below the run's root but the host's own files (the script, what
+// the program printed): drive C:, drive D:, the outside folder.
 std::map<std::string, Entry> Snapshot(const std::string& root) {
     std::map<std::string, Entry> out;
     for (const auto& e : fs::recursive_directory_iterator(root)) {
         const std::string rel = fs::relative(e.path(), root).string();
-        const bool dir = e.is_directory();
-        const bool writable = (e.status().permissions() & fs::perms::owner_write) != fs::perms::none;
-        out[rel] = {dir, writable, dir ? "" : Slurp(e.path())};
+        if (rel.find('/') == std::string::npos && !e.is_symlink() && !e.is_directory()) continue;
+        Entry entry{Kind::Other, e.symlink_status().permissions(), ""};
+        if (e.is_symlink()) entry = {Kind::Link, fs::perms::none, fs::read_symlink(e.path()).string()};
+        else if (e.is_directory()) entry.kind = Kind::Folder;
+        else if (e.is_regular_file()) entry = {Kind::File, entry.mode, Slurp(e.path())};
+        out[rel] = entry;
     }
     return out;
 }
 
-// A whole icon document, as a save writes one: two header bytes and at least
-// the rows they promise. The save box takes any name its field ends up
-// holding, so the name tells nothing; the hidden file of a write never stays.
-bool IsSaved(const std::string& rel, const std::string& bytes) {
-    if (fs::path(rel).filename().string().starts_with(".pixwright-save-") || bytes.size() < 2) return false;
-    const auto width = static_cast<uint8_t>(bytes[0]), height = static_cast<uint8_t>(bytes[1]);
-    return 2 + static_cast<size_t>(width) * height <= bytes.size();
+constexpr size_t FILE_BUFF_SIZE = 3584;  // the most of a document a save writes
+
+// What a save can write: a whole icon document (two header bytes, at least
+// the rows they promise, at most FILE_BUFF_SIZE bytes) whose bytes after the
+// rows are none (a new document), zeros (loaded and cleared), or those of a
+// document with the same header that was there before (loaded and saved).
+bool Savable(const std::string& bytes, const std::vector<std::string>& sources) {
+    if (bytes.size() < 2 || bytes.size() > FILE_BUFF_SIZE) return false;
+    const size_t end = 2 + static_cast<size_t>(static_cast<uint8_t>(bytes[0])) * static_cast<uint8_t>(bytes[1]);
+    if (end > bytes.size()) return false;
+    const std::string tail = bytes.substr(end);
+    if (tail.find_first_not_of('\0') == std::string::npos) return true;
+    for (const std::string& s : sources)
+        if (s.size() >= end && s.compare(0, 2, bytes, 0, 2) == 0 &&
+            s.substr(end, FILE_BUFF_SIZE - end) == tail)
+            return true;
+    return false;
+}
+
+bool InDrive(const std::string& rel) { return rel.rfind("c/", 0) == 0 || rel.rfind("d/", 0) == 0; }
+
+bool SaveTemporary(const std::string& rel) {
+    return fs::path(rel).filename().string().rfind(".pixwright-save-", 0) == 0;
 }
 
 struct Case {
@@ -132,34 +165,40 @@ std::vector<Case> Cases() {
     return out;
 }
 
-TEST(SoakCases, EachReplaysToItsEndingWithoutReportsOrStrayWrites) {
+TEST(SoakCases, EachReplaysToTheProgramsOwnEndWithoutReportsOrStrayWrites) {
     const std::vector<Case> cases = Cases();
-    if (cases.empty()) GTEST_SKIP() << "no regression cases in tests/soak/cases";
+    ASSERT_FALSE(cases.empty()) << "no cases in tests/soak/cases";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgramRun run;
         MakeTree(run);
+        run.SetEnv("PIXWRIGHT_DRIVE_D", run.Root() + "/d");
         for (const auto& [name, value] : c.env) run.SetEnv(name, value);
-        const auto before = Snapshot(run.Dir());
+        const auto before = Snapshot(run.Root());
         const RunResult r = run.Run(c.script, 120);
         EXPECT_EQ(r.signal, 0) << r.err;
-        EXPECT_EQ(r.exit_code, c.expect) << r.out << r.err;
+        EXPECT_EQ(r.exit_code, c.expect) << "4: the script ran out while the program still ran\n" << r.out << r.err;
         for (const char* report : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
             EXPECT_EQ(r.err.find(report), std::string::npos) << r.err;
-        const auto after = Snapshot(run.Dir());
+        const auto after = Snapshot(run.Root());
+        std::vector<std::string> sources;
+        for (const auto& [rel, was] : before)
+            if (was.kind == Kind::File && InDrive(rel)) sources.push_back(was.content);
+        auto saved = [&](const std::string& rel, const Entry& now) {
+            return now.kind == Kind::File && InDrive(rel) && !SaveTemporary(rel) && Savable(now.content, sources);
+        };
         for (const auto& [rel, was] : before) {
             const auto now = after.find(rel);
             ASSERT_NE(now, after.end()) << rel << " was removed";
-            if (was.directory || !was.writable || now->second.directory || !IsSaved(rel, now->second.bytes)) {
-                EXPECT_EQ(now->second.bytes, was.bytes) << rel << " changed";
-            }
-            EXPECT_EQ(now->second.writable, was.writable) << rel << " changed its mode";
+            EXPECT_EQ(KIND_NAMES[static_cast<int>(now->second.kind)], std::string(KIND_NAMES[static_cast<int>(was.kind)]))
+                << rel << " changed its type";
+            if (now->second == was) continue;
+            const bool writable = was.kind == Kind::File && (was.mode & fs::perms::owner_write) != fs::perms::none &&
+                                  now->second.mode == was.mode;
+            EXPECT_TRUE(writable && saved(rel, now->second)) << rel << " changed";
         }
-        for (const auto& [rel, now] : after) {
-            if (!before.count(rel)) {
-                EXPECT_TRUE(!now.directory && IsSaved(rel, now.bytes)) << rel << " appeared";
-            }
-        }
+        for (const auto& [rel, now] : after)
+            if (!before.count(rel)) EXPECT_TRUE(saved(rel, now)) << rel << " appeared";
     }
 }
 
