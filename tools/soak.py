@@ -23,7 +23,7 @@ each start:
     what a save can write: a whole icon document (two header bytes and the
     rows they promise) whose bytes after the rows are those of a document
     that was there before the start with the same header (the one the run
-    loaded), or zeros (it was loaded and cleared), or none (a new document).
+    loaded, edited or cleared: Clear keeps them), or none (a new document).
     Entries keep their type (file, folder, link and its target) and mode;
     read-only files, folders, links, the outside folder and removed entries
     are always faults, and no save's hidden temporary file (a name starting
@@ -164,14 +164,14 @@ def document_rows_end(data):
 
 def saved_from(data, sources):
     """True when a save can have written `data`: a whole document whose bytes
-    after the rows are none (a new document), zeros (loaded and cleared), or
-    those of a document that was there before with the same header (loaded,
-    rows edited, saved; a save writes at most FILE_BUFF_SIZE bytes)."""
+    after the rows are none (a new document) or those of a document that was
+    there before with the same header (loaded, rows edited or cleared, saved;
+    Clear keeps them; a save writes at most FILE_BUFF_SIZE bytes)."""
     end = document_rows_end(data)
     if end is None or len(data) > FILE_BUFF_SIZE:
         return False
     tail = data[end:]
-    if not tail or not tail.strip(b"\0"):
+    if not tail:
         return True
     for source in sources:
         if source[:2] == data[:2] and source[end:FILE_BUFF_SIZE] == tail:

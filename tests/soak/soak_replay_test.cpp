@@ -113,14 +113,14 @@ constexpr size_t FILE_BUFF_SIZE = 3584;  // the most of a document a save writes
 
 // What a save can write: a whole icon document (two header bytes, at least
 // the rows they promise, at most FILE_BUFF_SIZE bytes) whose bytes after the
-// rows are none (a new document), zeros (loaded and cleared), or those of a
-// document with the same header that was there before (loaded and saved).
+// rows are none (a new document) or those of a document with the same header
+// that was there before (loaded, edited or cleared, saved: Clear keeps them).
 bool Savable(const std::string& bytes, const std::vector<std::string>& sources) {
     if (bytes.size() < 2 || bytes.size() > FILE_BUFF_SIZE) return false;
     const size_t end = 2 + static_cast<size_t>(static_cast<uint8_t>(bytes[0])) * static_cast<uint8_t>(bytes[1]);
     if (end > bytes.size()) return false;
     const std::string tail = bytes.substr(end);
-    if (tail.find_first_not_of('\0') == std::string::npos) return true;
+    if (tail.empty()) return true;
     for (const std::string& s : sources)
         if (s.size() >= end && s.compare(0, 2, bytes, 0, 2) == 0 &&
             s.substr(end, FILE_BUFF_SIZE - end) == tail)
