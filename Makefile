@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # that building, running and installing need (make all, run, install), so
 # that a first `make run` installs no test tools.
 APT_PACKAGES = cmake g++ make libpng-dev libgtest-dev libgmock-dev libbenchmark-dev \
-               libsdl2-dev console-cyrillic xvfb xdotool x11-apps imagemagick \
+               libsdl2-dev console-cyrillic xvfb xdotool x11-apps x11-xserver-utils imagemagick \
                clang-14 libclang-rt-14-dev python3 strace
 # The installation's tests: the desktop entry's check, manual pages read back.
 APT_PACKAGES += desktop-file-utils man-db

@@ -23,7 +23,7 @@ set -u
 prog=$1
 src=$2
 
-for tool in xvfb-run Xvfb xdotool xwd convert od timeout; do
+for tool in xvfb-run Xvfb xdotool xmodmap xwd convert od timeout; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -357,11 +357,17 @@ xdotool key Return
 wait_for "the File pull-down after Enter" pulldown_open
 xdotool key Return
 wait_for "the load box" load_box_open
+# The Cyrillic letters get keys of their own first: a letter the keyboard
+# map lacks is mapped by xdotool for the moment of its key only, and a
+# program that reads the key after the map went back sees another letter.
+xmodmap -e "keycode 250 = Cyrillic_io" -e "keycode 251 = Cyrillic_zhe" \
+        -e "keycode 252 = Cyrillic_i" -e "keycode 253 = Cyrillic_ka"
 xdotool type 'ёжик'
 wait_for "ёжик in the load box's field" graphic_text_shows 218 112 241 166 168 170
 
 # The program idle for 10 s with the caret blinking: its processor time
-# (user and system) over that time, printed, not judged.
+# (user and system) over that time, printed and judged: an idle program
+# takes at most 1 % of one core (100 ms of the 10 s).
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 before=$(cpu_ticks)
@@ -370,6 +376,7 @@ after=$(cpu_ticks)
 used=$(( after - before ))
 echo "idle CPU over 10 s, the load box's caret blinking: $(( used * 1000 / hz )) ms," \
      "$(awk -v t="$used" -v hz="$hz" 'BEGIN { printf "%.1f", 100 * t / hz / 10 }')% of one core"
+[ $(( used * 1000 / hz )) -le 100 ] || fail "idle, the program took $(( used * 1000 / hz )) ms of 10 s (more than 1 % of a core)"
 wait_for "the caret after the typed name" caret_at 250 112
 xdotool key Escape
 wait_for "the pull-down again after Esc in the load box" pulldown_open
