@@ -197,8 +197,11 @@ TEST(SoakCases, EachReplaysToTheProgramsOwnEndWithoutReportsOrStrayWrites) {
                                   now->second.mode == was.mode;
             EXPECT_TRUE(writable && saved(rel, now->second)) << rel << " changed";
         }
-        for (const auto& [rel, now] : after)
-            if (!before.count(rel)) EXPECT_TRUE(saved(rel, now)) << rel << " appeared";
+        for (const auto& [rel, now] : after) {
+            if (!before.count(rel)) {
+                EXPECT_TRUE(saved(rel, now)) << rel << " appeared";
+            }
+        }
     }
 }
 
