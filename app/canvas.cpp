@@ -14,7 +14,7 @@
 #include "core/int16.h"
 #include "core/levels.h"
 #include "core/startup.h"
-#include "files/selector.h"
+#include "files/dospath.h"
 #include "gfx/draw.h"
 #include "gfx/image.h"
 #include "gfx/text.h"

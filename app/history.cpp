@@ -9,7 +9,7 @@
 #include "app/commands.h"
 #include "core/frames.h"
 #include "files/dosfile.h"
-#include "files/selector.h"
+#include "files/dospath.h"
 #include "input/events.h"
 #include "machine/multiplex.h"
 

@@ -8,23 +8,16 @@
 // critical-error box when the probe returns; the probe's caller then finds
 // iCriticalBox set, clears it and gives up quietly.
 //
+// The pure path and case functions it uses are in files/dospath.h.
+//
 // Sections: limits and state; paths; the list; the title line; activation.
 #pragma once
 
 #include <cstdint>
 
-// ---- Limits and state ---------------------------------------------------------------
+#include "files/dospath.h"
 
-// A path taken apart. Each part keeps its separators: the drive "C:", the
-// directory "\ICONS\" with its last backslash, the name, the extension with
-// its dot. Every buffer holds a whole path, so no part is ever cut.
-constexpr int16_t PATH_SIZE = 80;  // a path with its terminating zero
-struct PathParts {
-    char drive[PATH_SIZE];
-    char dir[PATH_SIZE];
-    char name[PATH_SIZE];
-    char ext[PATH_SIZE];
-};
+// ---- Limits and state ---------------------------------------------------------------
 
 constexpr int16_t RESERVED_NAME_NUM = 11;
 extern const char* const ReservedNames[RESERVED_NAME_NUM];
@@ -47,20 +40,6 @@ constexpr uint16_t FLOPPY_LETTER_BYTE = 0x0504;
 
 // ---- Paths ------------------------------------------------------------------------------
 
-// Code page 866 case, for names: the Latin letters and the Cyrillic ones
-// (А..Я with а..я, and Ё Є Ї Ў with their small forms); other bytes stay.
-char LowerCaseChar(char ch);
-char UpperCaseChar(char ch);
-// Splits `path` (never more than PATH_SIZE - 1 characters are looked at).
-void SplitPath(const char* path, PathParts* parts);
-// The DOS path split of a name typed into any box (the load box, Save As,
-// New), the same in each: leading blanks are dropped, then the parts are
-// cut to what DOS keeps of them: the drive 2 characters, the directory
-// DOS_SPLIT_DIR, the name 8 and the extension 4 with its dot.
-constexpr int16_t DOS_SPLIT_DRIVE = 2, DOS_SPLIT_DIR = 65, DOS_SPLIT_NAME = 8, DOS_SPLIT_EXT = 4;
-void SplitTypedPath(const char* text, PathParts* parts);
-// The drive number of the path's drive letter (0 for A:), -1 without one.
-int16_t DriveOfPath(const char* path);
 // A: or B: in the path tells DOS which letter the one diskette drive stands for.
 void SetSingleDriveLetter(const char* path);
 // 1 when the BIOS reports exactly one diskette drive.
@@ -81,10 +60,6 @@ int16_t CheckFileName(const char* name);
 // 1 when the name part of `path` (SplitTypedPath's), in its case as typed
 // and without extension, is a device.
 int16_t IsReservedName(const char* path);
-
-// Shortens `s` in place to `max` characters: its first `keep`, "...", and its
-// end. A string of at most `max` characters is left alone.
-void ShortenString(char* s, int16_t keep, int16_t max);
 
 // ---- The list ----------------------------------------------------------------------------
 
