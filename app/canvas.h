@@ -1,7 +1,8 @@
 // The editing canvas: the document's pixels as magnified cells on a grid at
 // the left of the screen, the info panel beside it (name, size and the icon at
-// its real size), the pen that sets and clears pixels, and the Options dialog
-// that chooses the grid, the colour of clear pixels and the pen size.
+// its real size), and the pen that sets and clears pixels. The grid, the
+// colour of clear pixels and the pen size are chosen in the Options dialog
+// (app/options.h).
 //
 // A pixel (x, y) of a W x H document is bit 7 - x mod 8 of byte
 // y * W + x / 8 of IconBits; 1 is set. The cell of (x, y) covers
@@ -44,9 +45,3 @@ void PenStroke(int16_t x, int16_t y, int16_t on);
 // The pen stamped on every cell of the straight line from cell (x0, y0) to
 // (x1, y1), both included, then the preview redrawn once: 1 sets, 0 clears.
 void PenLine(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t on);
-
-// The Options dialog on the current level at (a, b): 0 when the screen
-// under it could not be saved.
-int16_t OptionsDialog(int16_t a, int16_t b);
-// Options, Ok: takes the settings, closes the dialogs, redraws the canvas.
-void OptionsOk();

@@ -10,6 +10,7 @@
 #include "app/document.h"
 #include "app/history.h"
 #include "app/newdialog.h"
+#include "app/options.h"
 #include "files/filebox.h"
 #include "controls/inputstring.h"
 #include "controls/msgbox.h"

@@ -49,6 +49,13 @@ void CopyCut(char* destination, const char* source, size_t length, size_t size) 
     destination[length] = 0;
 }
 
+// The document's name is kept in small letters (code page 866), whatever
+// case it was typed or listed in; the panel shows it in capitals.
+void NameDocument(const char* name) {
+    CopyCut(FileName, name, std::strlen(name), sizeof FileName);
+    for (char* c = FileName; *c; ++c) *c = LowerCaseChar(*c);
+}
+
 // The DOS split that every box uses for a typed name (SplitTypedPath).
 NameParts SplitName(const char* text) {
     NameParts p;
@@ -118,7 +125,7 @@ int16_t LoadIcon(const char* path) {
     RecordStep();
     std::memcpy(FileBuff, scratch, FILE_BUFF_SIZE);
     lFileLength = length > layout.rows_end ? length : layout.rows_end;
-    CopyCut(FileName, path, std::strlen(path), sizeof FileName);
+    NameDocument(path);
     iIconLoaded = 1;
     iIconByteWidth = width;
     iIconPixelHeight = height;
@@ -182,7 +189,7 @@ int16_t CreateNewIcon(uint8_t width, uint8_t height) {
     if (FileExists(name) && !AskBoxPrintf(EXISTS_QUESTION, name)) return 0;
 
     RecordStep();
-    CopyCut(FileName, name, std::strlen(name), sizeof FileName);
+    NameDocument(name);
     iIconLoaded = 1;
     iIconByteWidth = width;
     iIconPixelHeight = height;

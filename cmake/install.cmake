@@ -7,6 +7,10 @@
 # prefix; the build tree's copy keeps using <build>/data.
 
 target_compile_definitions(pixwright PRIVATE PW_VERSION="${PROJECT_VERSION}")
+# The soak's guarded program is the same program (checked build only).
+if(TARGET pixwright_guarded)
+  target_compile_definitions(pixwright_guarded PRIVATE PW_VERSION="${PROJECT_VERSION}")
+endif()
 
 # The converter's formats and the editor's document bytes (app/icofile),
 # one library that the converter, its tests and its fuzz target share.
