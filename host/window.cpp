@@ -1,8 +1,9 @@
 // The window host on SDL2.
 //
+// The picture it shows is built in window_frame, the sound in window_sound.
+//
 // Sections: settings of the host; the host (opening, Poll and the time of day,
-// events, frames and the pointer, sound, the end of the process, closing);
-// CreateWindowHost.
+// events, frames, the end of the process, closing); CreateWindowHost.
 #include "host/window.h"
 
 #include <SDL.h>
@@ -18,7 +19,10 @@
 #include <ctime>
 #include <vector>
 
+#include "host/window_frame.h"
+#include "host/window_quiet.h"
 #include "host/window_recorder.h"
+#include "host/window_sound.h"
 #include "host/window_timing.h"
 #include "host/input_queue.h"
 #include "host/signals.h"
@@ -62,13 +66,6 @@ constexpr WindowDriver WINDOW_DRIVERS[] = {{"x11", "DISPLAY"}, {"wayland", "WAYL
 constexpr int DISPLAY_ATTEMPTS = 5;
 constexpr Uint32 DISPLAY_RETRY_MS = 250;
 
-// The speaker's square wave.
-constexpr int AUDIO_RATE = 22050;
-constexpr int16_t AUDIO_LEVEL = 3000;
-// Beyond this much queued sound a further beep is dropped rather than heard
-// long after the fact.
-constexpr Uint32 MAX_QUEUED_AUDIO_BYTES = AUDIO_RATE * sizeof(int16_t) * 2;
-
 // The tick count since local midnight, as the BIOS keeps it.
 uint32_t TicksSinceMidnight() {
     using namespace std::chrono;
@@ -84,33 +81,6 @@ uint32_t TicksSinceMidnight() {
     return std::min(ticks, machine::bios::TICKS_PER_DAY - 1);
 }
 
-// ALSA reports a missing sound card on standard error by itself, line after
-// line. A missing device only means silence here, so standard error points
-// at /dev/null while the device is looked for.
-class QuietStandardError {
-public:
-    QuietStandardError() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        if (saved_ < 0) return;  // no standard error to keep quiet
-        const int null = open("/dev/null", O_WRONLY);
-        if (null >= 0) {
-            dup2(null, STDERR_FILENO);
-            close(null);
-        }
-    }
-    ~QuietStandardError() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        dup2(saved_, STDERR_FILENO);
-        close(saved_);
-    }
-    QuietStandardError(const QuietStandardError&) = delete;
-    QuietStandardError& operator=(const QuietStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
 
 class WindowHost;
 // The host whose window is open, for the end of the process.
@@ -126,7 +96,9 @@ public:
     bool Open(std::string* error);
     static bool OpenDisplay(std::string* error);
     void Poll() override;
-    void Sound(const machine::speaker::Tone* tones, std::size_t count) override;
+    void Sound(const machine::speaker::Tone* tones, std::size_t count) override {
+        if (window_) sound_.Play(tones, count);  // none once closed
+    }
     void SetTitle(const char* title) override {
         if (window_) SDL_SetWindowTitle(window_, machine::codepage::FromCodePage866(title).c_str());
     }
@@ -145,21 +117,11 @@ private:
     int MsUntilPresentAllowed(Uint32 now) const;
     void PresentIfDue();
     void DrawFrame();
-    void ComposePointer(int rows);
-    static int ScreenRows();
     static void AtProcessExit(int status, void*);
     void ShowTextScreenUntilDismissed();
-    bool OpenAudio();
 
     SDL_Window* window_ = nullptr;
-    // The frame being built and the one last presented.
-    std::vector<uint32_t> pixels_ =
-        std::vector<uint32_t>(PICTURE_WIDTH * PICTURE_HEIGHT, 0xFF000000u);
-    std::vector<uint32_t> shown_ = pixels_;
-    int shown_rows_ = -1;
-    bool window_changed_ = true;  // the whole picture must be drawn again
-    // Source column of each column of the picture in the window.
-    std::vector<int> column_of_;
+    WindowFrame frame_;
 
     // Time: ticks are raised as the steady clock passes each 1/18.2 s after
     // the origin; the count itself was set from the time of day.
@@ -184,8 +146,7 @@ private:
     bool text_allowed_ = true;
     SDL_Scancode last_key_ = SDL_SCANCODE_UNKNOWN;
 
-    SDL_AudioDeviceID audio_ = 0;
-    bool audio_failed_ = false;
+    WindowSound sound_;
     // The window was taken down on X11, where SDL stays up until the process
     // ends (see Close).
     bool ending_on_x11_ = false;
@@ -380,7 +341,8 @@ bool WindowHost::HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
-            frame_wanted_ = window_changed_ = true;  // the window must be drawn again
+            frame_wanted_ = true;
+            frame_.RedrawAll();  // the window must be drawn again
             return false;
         default:
             return false;
@@ -454,7 +416,7 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy, Uint32 ms) {
     int win_w, win_h;
     SDL_GetWindowSize(window_, &win_w, &win_h);
     const View view = PictureView(win_w, win_h);
-    const int rows = ScreenRows();
+    const int rows = WindowFrame::ScreenRows();
     int16_t x, y;
     WindowToScreen(view, rows, wx, wy, &x, &y);
     pointer_x_ = x;
@@ -463,7 +425,7 @@ bool WindowHost::ReportMouse(uint16_t mask, int wx, int wy, Uint32 ms) {
     return true;
 }
 
-// --- Frames and the pointer ---------------------------------------------------
+// --- Frames ---------------------------------------------------
 
 void WindowHost::PresentIfDue() {
     // Both flags are taken every time, so that neither stays set for later.
@@ -500,142 +462,13 @@ int WindowHost::MsUntilPresentAllowed(Uint32 now) const {
 void WindowHost::DrawFrame() {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);  // made anew after a resize
     if (!surface) return;
-    const int rows = ScreenRows();
-    if (machine::vga::VisibleRows() == 0) {
-        machine::textpage::ToRgb(pixels_.data());
-    } else {
-        machine::vga::VisiblePageToRgb(pixels_.data());
-        if (machine::mouse::State().installed && machine::mouse::PointerVisible())
-            ComposePointer(rows);
-    }
-    const View view = PictureView(surface->w, surface->h);
-    if (static_cast<int>(column_of_.size()) != view.w) {
-        column_of_.resize(view.w);
-        for (int d = 0; d < view.w; ++d) column_of_[d] = d * PICTURE_WIDTH / view.w;
-        window_changed_ = true;
-    }
-
-    // Only the rows that changed since the last frame are drawn and sent, and
-    // a frame that shows nothing new (drawing off the visible page, the
-    // pointer hidden and shown again in place) is not sent at all: a blinking
-    // caret then costs a few rows, not a whole window.
-    const bool whole = window_changed_ || rows != shown_rows_;
-    int first = whole ? 0 : rows, last = whole ? rows - 1 : -1;
-    constexpr std::size_t ROW_BYTES = PICTURE_WIDTH * sizeof(uint32_t);
-    if (!whole) {
-        for (int r = 0; r < rows; ++r) {
-            if (std::memcmp(&pixels_[r * PICTURE_WIDTH], &shown_[r * PICTURE_WIDTH], ROW_BYTES) == 0)
-                continue;
-            first = std::min(first, r);
-            last = r;
-        }
-        if (last < first) return;
-    }
-    if (last >= first)
-        std::memcpy(&shown_[first * PICTURE_WIDTH], &pixels_[first * PICTURE_WIDTH],
-                    ROW_BYTES * (last - first + 1));
-    shown_rows_ = rows;
-    window_changed_ = false;
-
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    // Window rows d of the picture show source row d * rows / h (nearest
-    // neighbour): the band of source rows first..last covers the window rows
-    // from ceil(first * h / rows) up to ceil((last + 1) * h / rows).
-    int d_begin = 0, d_end = 0;
-    if (rows > 0 && last >= first) {
-        d_begin = (first * view.h + rows - 1) / rows;
-        d_end = std::min(view.h, ((last + 1) * view.h + rows - 1) / rows);
-    }
-    const Uint32 format = surface->format->format;
-    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
-    std::vector<uint32_t> line(direct ? 0 : view.w);
-    for (int d = d_begin; d < d_end; ++d) {
-        const uint32_t* src = &pixels_[(d * rows / view.h) * PICTURE_WIDTH];
-        auto* row = static_cast<uint8_t*>(surface->pixels) + (view.y + d) * surface->pitch;
-        uint32_t* out = direct ? reinterpret_cast<uint32_t*>(row) + view.x : line.data();
-        for (int c = 0; c < view.w; ++c) out[c] = src[column_of_[c]];
-        if (!direct)
-            SDL_ConvertPixels(view.w, 1, SDL_PIXELFORMAT_ARGB8888, line.data(),
-                              view.w * static_cast<int>(sizeof(uint32_t)), format,
-                              row + view.x * surface->format->BytesPerPixel, surface->pitch);
-    }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-    if (whole) {
+    const WindowFrame::Change change = frame_.Draw(surface);
+    if (change.whole) {
         SDL_UpdateWindowSurface(window_);
         NoteFirstPicture();
-    } else {
-        const SDL_Rect band{view.x, view.y + d_begin, view.w, d_end - d_begin};
-        if (band.h > 0) SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    } else if (change.band.h > 0) {
+        SDL_UpdateWindowSurfaceRects(window_, &change.band, 1);
     }
-}
-
-// Lines of the picture now shown: the graphics page, or in text mode the
-// text page (the same monitor shows both, at 4:3).
-int WindowHost::ScreenRows() {
-    const int rows = machine::vga::VisibleRows();
-    return rows > 0 ? std::min(rows, PICTURE_HEIGHT) : machine::textpage::PICTURE_HEIGHT;
-}
-
-void WindowHost::ComposePointer(int rows) {
-    const machine::mouse::PointerState& p = machine::mouse::State();
-    const int left = p.x - p.hot_x;
-    const int top = p.y - p.hot_y;
-    for (int r = 0; r < 16; ++r) {
-        const int y = top + r;
-        if (y < 0 || y >= rows) continue;
-        for (int c = 0; c < 16; ++c) {
-            const int x = left + c;
-            if (x < 0 || x >= PICTURE_WIDTH) continue;
-            const uint16_t bit = static_cast<uint16_t>(0x8000u >> c);  // bit 15 is leftmost
-            uint8_t color = machine::vga::PixelColor(x, y);
-            if (!(p.screen_mask[r] & bit)) color = 0;
-            if (p.cursor_mask[r] & bit) color ^= 0x0F;
-            pixels_[y * PICTURE_WIDTH + x] = 0xFF000000u | machine::vga::DEFAULT_PALETTE[color & 0x0F];
-        }
-    }
-}
-
-// --- Sound -----------------------------------------------------------------
-
-bool WindowHost::OpenAudio() {
-    if (audio_) return true;
-    if (audio_failed_ || !window_) return false;  // no device, or closed
-    // No sound device is no error: the program just stays silent.
-    audio_failed_ = true;
-    QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{};
-    want.freq = AUDIO_RATE;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (!audio_) return false;
-    audio_failed_ = false;
-    SDL_PauseAudioDevice(audio_, 0);
-    return true;
-}
-
-void WindowHost::Sound(const machine::speaker::Tone* tones, std::size_t count) {
-    if (!OpenAudio()) return;
-    if (SDL_GetQueuedAudioSize(audio_) > MAX_QUEUED_AUDIO_BYTES) return;
-    std::vector<int16_t> samples;
-    uint32_t phase = 0;  // in units of 1/AUDIO_RATE of a period
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t n = static_cast<std::size_t>(tones[i].ms) * AUDIO_RATE / 1000;
-        for (std::size_t k = 0; k < n; ++k) {
-            if (tones[i].hz == 0 || tones[i].hz * 2 >= AUDIO_RATE) {
-                samples.push_back(0);
-                continue;
-            }
-            samples.push_back(phase * 2 < AUDIO_RATE ? AUDIO_LEVEL : -AUDIO_LEVEL);
-            phase = (phase + tones[i].hz) % AUDIO_RATE;
-        }
-    }
-    if (!samples.empty())
-        SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
 }
 
 // --- The end of the process ----------------------------------------------------
@@ -657,7 +490,8 @@ void WindowHost::ShowTextScreenUntilDismissed() {
     // What was typed or clicked before the end is not an answer to the message.
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
-    frame_wanted_ = window_changed_ = true;
+    frame_wanted_ = true;
+    frame_.RedrawAll();
     last_present_ms_ = earlier_present_ms_ = 0;
     for (;;) {
         // A signal ends the wait as the close button does.
@@ -674,7 +508,8 @@ void WindowHost::ShowTextScreenUntilDismissed() {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) return;
-            frame_wanted_ = window_changed_ = true;
+            frame_wanted_ = true;
+            frame_.RedrawAll();
             break;
         default: break;
         }
@@ -685,8 +520,7 @@ void WindowHost::ShowTextScreenUntilDismissed() {
 
 void WindowHost::Close() {
     EndRecording();
-    if (audio_) SDL_CloseAudioDevice(audio_);
-    audio_ = 0;
+    sound_.Close();
     if (!window_) {
         if (SDL_WasInit(0) && !ending_on_x11_) SDL_Quit();
         return;
