@@ -30,21 +30,9 @@ fail() {
     exit 1
 }
 
-if [ -z "${PW_E2E_IN_X:-}" ]; then
-    export PW_E2E_IN_X=1
-    if command -v xauth >/dev/null 2>&1; then
-        timeout 120 xvfb-run -a -s "-screen 0 1280x1024x24 -r" bash "$0" "$@"
-        exit $?
-    fi
-    work=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -r -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb=$!
-    trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    DISPLAY=":$(head -n 1 "$work/display")" timeout 120 bash "$0" "$@"
-    exit $?
-fi
+# shellcheck source=tests/window_e2e/x_server.sh
+. "$(dirname "$0")/x_server.sh"
+[ -n "${PW_E2E_IN_X:-}" ] || run_in_own_x_server 120 "$0" "$@"
 
 work=$(mktemp -d)
 pid=

@@ -67,22 +67,11 @@ if [ -z "${PW_E2E_IN_X:-}" ]; then
     no_window "no DISPLAY" -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER
     no_window "a display without a server" -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:173
 
-    # The X server of this test alone (-a: a free display number), 1280 x 1024,
-    # without key auto-repeat so that a key is exactly one key word.
-    export PW_E2E_IN_X=1
-    if command -v xauth >/dev/null 2>&1; then
-        timeout 170 xvfb-run -a -s "-screen 0 1280x1024x24 -r" bash "$0" "$@"
-        exit $?
-    fi
-    # xvfb-run needs xauth (only recommended by the xvfb package): without it
-    # the server is started here, and tells the display number it chose.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -r -nolisten tcp 3>"$work/display" 2>/dev/null &
-    xvfb=$!
-    trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
-    DISPLAY=":$(head -n 1 "$work/display")" timeout 170 bash "$0" "$@"
-    exit $?
+    rm -rf "$work"
+    trap - EXIT
+    # shellcheck source=tests/window_e2e/x_server.sh
+    . "$(dirname "$0")/x_server.sh"
+    run_in_own_x_server 170 "$0" "$@"
 fi
 
 # --- Inside the X server.
