@@ -18,20 +18,10 @@ set -u
 prog=$1
 src=$2
 
-for tool in xvfb-run Xvfb xdotool xwd convert python3 timeout; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
+# shellcheck source=tests/window_e2e/common.sh
+. "$(dirname "$0")/common.sh"
+need_tools xvfb-run Xvfb xdotool xwd convert python3 timeout
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# shellcheck source=tests/window_e2e/x_server.sh
-. "$(dirname "$0")/x_server.sh"
 [ -n "${PW_E2E_IN_X:-}" ] || run_in_own_x_server 120 "$0" "$@"
 
 work=$(mktemp -d)

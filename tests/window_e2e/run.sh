@@ -23,17 +23,9 @@ set -u
 prog=$1
 src=$2
 
-for tool in xvfb-run Xvfb xdotool xmodmap xwd convert od timeout; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# shellcheck source=tests/window_e2e/common.sh
+. "$(dirname "$0")/common.sh"
+need_tools xvfb-run Xvfb xdotool xmodmap xwd convert od timeout
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 
@@ -69,8 +61,6 @@ if [ -z "${PW_E2E_IN_X:-}" ]; then
 
     rm -rf "$work"
     trap - EXIT
-    # shellcheck source=tests/window_e2e/x_server.sh
-    . "$(dirname "$0")/x_server.sh"
     run_in_own_x_server 170 "$0" "$@"
 fi
 

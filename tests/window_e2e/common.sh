@@ -1,7 +1,26 @@
-# Sourced by the window tests: runs the calling script again inside an X
-# server of its own (-a: a free display number), 1280 x 1024, without key
-# auto-repeat so that a key is exactly one key word, within `limit` seconds.
-# The script's second run sees PW_E2E_IN_X set. Needs `fail` defined.
+# Sourced by the window tests: what both need before and around their run
+# in an X server of their own.
+
+# need_tools TOOL...: skips the test (exit code 77) when a tool is missing.
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "skipped: $tool is not installed"
+            exit 77
+        fi
+    done
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# run_in_own_x_server LIMIT SCRIPT ARGS...: runs the script again inside an
+# X server of its own (-a: a free display number), 1280 x 1024, without key
+# auto-repeat so that a key is exactly one key word, within LIMIT seconds.
+# The script's second run sees PW_E2E_IN_X set.
 run_in_own_x_server() {
     local limit=$1
     shift
