@@ -41,3 +41,18 @@ run_in_own_x_server() {
     DISPLAY=":$(head -n 1 "$dir/display")" timeout "$limit" bash "$@"
     exit $?
 }
+
+# find_window PATTERN MIN_SCALE: waits for the program's window (its title
+# matching PATTERN), focuses it and sets wid, its whole-number scale k (at
+# least MIN_SCALE) and the picture's top left corner (ox, oy) on the root
+# window. Needs $work/err, the program's standard error.
+find_window() {
+    wid=$(timeout 20 xdotool search --sync --name "$1" | head -n 1)
+    [ -n "$wid" ] || fail "no window titled Pixwright appeared; stderr: $(cat "$work/err")"
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    k=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
+    [ "$k" -ge "$2" ] || fail "window ${WIDTH}x${HEIGHT} is not scaled ${2}x or more"
+    ox=$(( X + (WIDTH - 640 * k) / 2 ))
+    oy=$(( Y + (HEIGHT - 480 * k) / 2 ))
+    xdotool windowfocus --sync "$wid" 2>/dev/null
+}

@@ -40,14 +40,7 @@ cd "$work/live" || fail "no folder"
 env -u PIXWRIGHT_SCRIPT PIXWRIGHT_RECORD="$work/recording.txt" SDL_AUDIODRIVER=dummy \
     "$prog" smile.ico >"$work/out" 2>"$work/err" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --name 'Pixwright$' | head -n 1)
-[ -n "$wid" ] || fail "no window titled Pixwright appeared; stderr: $(cat "$work/err")"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-k=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
-[ "$k" -ge 1 ] || fail "window ${WIDTH}x${HEIGHT} smaller than the picture"
-ox=$(( X + (WIDTH - 640 * k) / 2 ))
-oy=$(( Y + (HEIGHT - 480 * k) / 2 ))
-xdotool windowfocus --sync "$wid" 2>/dev/null
+find_window 'Pixwright$' 1
 sleep 1
 
 # Screen pixel (x, y) of the VGA to root coordinates; the middle of cell

@@ -93,14 +93,8 @@ start() {
     env -u PIXWRIGHT_SCRIPT PIXWRIGHT_ADAPTER="$1" PIXWRIGHT_MOUSE="${3:-1}" PIXWRIGHT_TIMING=1 SDL_AUDIODRIVER=dummy \
         "$prog" >"$work/out" 2>"$work/err" &
     pid=$!
-    wid=$(timeout 20 xdotool search --sync --name '^Pixwright$' | head -n 1)
-    [ -n "$wid" ] || fail "no window titled Pixwright appeared; stderr: $(cat "$work/err")"
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    k=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 ))
-    [ "$k" -ge 2 ] || fail "window ${WIDTH}x${HEIGHT} is not scaled 2x or more on 1280 x 1024"
-    ox=$(( X + (WIDTH - 640 * k) / 2 ))
-    oy=$(( Y + (HEIGHT - 480 * k) / 2 ))
-    xdotool windowfocus --sync "$wid" 2>/dev/null
+    # 2x or more on the 1280 x 1024 screen.
+    find_window '^Pixwright$' 2
 }
 
 # ended_with CODE WHAT: the program ends within 5 seconds with exit code CODE,
