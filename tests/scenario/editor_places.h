@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/scenario/program_run.h"
+#include "tests/scenario/screen_places.h"
 
 namespace scenario {
 
@@ -50,9 +51,10 @@ struct Document {
     }
 };
 
-struct Places {
-    int fh, max_y;
-    explicit Places(const Screen& s) : fh(s.fh), max_y(s.max_y) {}
+// The script lines that reach the places of ScreenPlaces, and what a test
+// reads there.
+struct Places : ScreenPlaces {
+    explicit Places(const Screen& s) : ScreenPlaces(s.fh, s.max_y) {}
 
     static std::string Click(int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
     static std::string Move(int x, int y) { return "move " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
@@ -64,108 +66,64 @@ struct Places {
     }
 
     // The menu bar and the rows of its pull-downs.
-    std::string File() const { return Click(20, 10); }
-    std::string Edit() const { return Click(80, 10); }
-    std::string Options() const { return Click(150, 10); }
-    std::string Row(int i) const { return Click(40, fh + 12 + i * (fh + 5) + fh / 2); }
+    std::string File() const { return Click(FILE_X, MENU_Y); }
+    std::string Edit() const { return Click(EDIT_X, MENU_Y); }
+    std::string Options() const { return Click(OPTIONS_X, MENU_Y); }
+    std::string Row(int i) const { return Click(40, RowY(i)); }
     std::string Load() const { return File() + Row(0); }
     std::string New() const { return File() + Row(1); }
     std::string SaveAs() const { return File() + Row(2); }
-    std::string Exit() const { return File() + Row(4); }
-    std::string Clear() const { return Edit() + Click(70, fh + 12 + fh / 2); }
+    std::string Exit() const { return File() + Row(EXIT_ROW); }
+    std::string Clear() const { return Edit() + Click(70, RowY(0)); }
 
     // A button's middle, its label six characters at (x, y).
     static std::string Button(int x, int y, int fh) { return Click(x + 24, y + fh / 2 + 3); }
 
-    // The load box at (170, 5h): the field, the list's lines, the buttons.
-    static constexpr int LOAD_FIELD_X = 218, LIST_X = 218;
-    int LoadY() const { return 5 * fh; }
-    int LoadFieldY() const { return LoadY() + 2 * fh; }
-    int ListY(int line) const { return LoadY() + 5 * fh + 3 + line * fh; }
+    // The load box: a line of the list, Ok.
     std::string ListLine(int line) const { return Click(LIST_X + 20, ListY(line) + fh / 2); }
-    std::string LoadOk() const { return Button(362, LoadY() + 9 * fh - fh / 4, fh); }
+    std::string LoadOk() const { return Button(LOAD_BUTTON_X, LoadButtonY(0), fh); }
 
-    // The save box at (170, 7h).
-    static constexpr int SAVE_FIELD_X = 218;
-    int SaveY() const { return 7 * fh; }
-    int SaveFieldY() const { return SaveY() + 2 * fh; }
-    int SaveButtonY() const { return SaveY() + 6 * fh - 3 - 3 * fh / 4; }
+    // The save box's buttons.
     std::string SaveOk() const { return Button(194, SaveButtonY(), fh); }
-    std::string SaveCancel() const { return Button(170 + 37 * 8 - 24 - 48, SaveButtonY(), fh); }
+    std::string SaveCancel() const { return Button(SAVE_X2 - 24 - 48, SaveButtonY(), fh); }
 
-    // The New dialog at (130, 7h): the field, the two sliders, the numbers,
-    // the outline and the buttons.
-    static constexpr int NEW_X = 130, NEW_FIELD_X = 178, SLIDER_X = 178;
-    static constexpr int VALUE_X = NEW_X + 24 + 8 * 23, OUTLINE_X = NEW_X + 350 - 24 - 80;
-    // The track runs from x 207 to 329; the thumb is 18 long, so it travels 104.
-    static constexpr int TRACK_X = SLIDER_X + 29, TRAVEL = 104, THUMB = 18;
-    int NewY() const { return 7 * fh; }
-    int NewFieldY() const { return NewY() + 4 * (fh / 4) + fh - 3; }
-    int WidthY() const { return NewY() + 2 * (fh / 4) + 5 * (fh + 3) / 2; }
-    int HeightY() const { return NewY() + 4 * (fh + 3) + 3 * fh / 2 + 2 * (fh / 4); }
-    int WidthBarY() const { return WidthY() + 3 * fh / 2; }
-    int HeightBarY() const { return HeightY() + 3 * fh / 2; }
-    int OutlineY() const { return NewY() + 14 * fh - fh / 4 - 4 * fh - 3 * (fh + 3); }
-    int NewButtonY() const { return NewY() + 14 * fh - 3 * (fh + 3) / 2; }
+    // The New dialog's Ok; the sliders' arrows, one step each click.
     std::string NewOk() const { return Button(NEW_X + 24, NewButtonY(), fh); }
-    // The sliders' arrows: one step each click.
-    std::string WidthUp(int n) const { return Repeat(Click(SLIDER_X + 180 - 6, WidthBarY() + 8), n); }
-    std::string HeightUp(int n) const { return Repeat(Click(SLIDER_X + 180 - 6, HeightBarY() + 8), n); }
+    std::string WidthUp(int n) const { return Repeat(Click(SLIDER_X + SLIDER_LENGTH - 6, WidthBarY() + 8), n); }
+    std::string HeightUp(int n) const { return Repeat(Click(SLIDER_X + SLIDER_LENGTH - 6, HeightBarY() + 8), n); }
     std::string HeightDown(int n) const { return Repeat(Click(SLIDER_X + 6, HeightBarY() + 8), n); }
-    // The first x on the track that stands for `position` on a bar of `range`
-    // positions; a thumb grabbed at that point of itself follows it there.
-    static int ThumbX(int position, int range) { return TRACK_X + (position * TRAVEL + range - 1) / range; }
-    // A point one pixel into the thumb of a bar at `position`: grabbed
-    // there, the thumb stands for the same position.
-    static int ThumbGrab(int position, int range) { return TRACK_X + position * TRAVEL / range + 1; }
 
-    // The Options dialog at (100, 7h).
-    static constexpr int OPT_X = 100;
-    int OptY() const { return 7 * fh; }
-    std::string OptionsOk() const { return Button(OPT_X + 24, OptY() + 12 * fh - (fh + 3) - (fh + 3) / 2, fh); }
-    std::string GridBox() const { return Click(OPT_X + 48 + 8, OptY() + 6 * fh / 4 + 8); }
-    std::string Background(int i) const { return Click(OPT_X + 48, OptY() + 15 * fh / 4 + fh + 3 + i * (fh + 3) + fh / 2); }
-    std::string Pen(int i) const { return Click(OPT_X + 215 + 12 + 16, OptY() + 11 * fh / 4 + i * (fh + 3) + fh / 2); }
+    // The Options dialog.
+    std::string OptionsOk() const { return Button(OPT_X + 24, OptButtonY(), fh); }
+    std::string GridBox() const { return Click(OPT_X + 48 + 8, GridBoxY() + 8); }
+    std::string Background(int i) const { return Click(BACKGROUND_X, BackgroundY(i) + fh / 2); }
+    std::string Pen(int i) const { return Click(PEN_X + 12 + 16, PenY(i) + fh / 2); }
 
-    // The message and ask boxes: 155..483 across, centred on the screen's
-    // height, their lines from (179, y1 + 3h/4), one font height apart.
-    int BoxTop(int lines) const {
-        const int m = 3 * fh / 4;
-        return max_y / 2 - (m + fh * lines + fh + 2 * m + 3) / 2;
-    }
-    // True when the box shows exactly these lines (as wrapped, blanks and all).
+    // True when the message box shows exactly these lines (as wrapped,
+    // blanks and all).
     bool BoxShows(const Picture& p, const std::vector<std::string>& lines) const {
         const int top = BoxTop(static_cast<int>(lines.size()));
-        if (p.At(155, top) != Colour(0) || p.At(483, top + 10) != Colour(0)) return false;
+        if (p.At(BOX_X1, top) != Colour(0) || p.At(BOX_X2, top + 10) != Colour(0)) return false;
         for (size_t i = 0; i < lines.size(); ++i)
-            if (!ShowsText(p, fh, 155 + 24, top + 3 * fh / 4 + static_cast<int>(i) * fh, lines[i], 0, 7))
+            if (!ShowsText(p, fh, BOX_X1 + 24, top + 3 * fh / 4 + static_cast<int>(i) * fh, lines[i], 0, 7))
                 return false;
         return true;
     }
     // An ask box's Cancel.
     std::string AskCancel(int lines) const {
-        const int m = 3 * fh / 4, y2 = BoxTop(lines) + m + fh * lines + fh + 2 * m + 3;
-        return Button(483 - 24 - 48, y2 - 3 * fh / 4 - fh - 3, fh);
+        return Button(BOX_X2 - 24 - 48, BoxBottom(lines) - 3 * fh / 4 - fh - 3, fh);
     }
 
-    // The canvas: cells from (50, 3h), the info panel's lines and the preview.
-    static int CellWidth(int fh, int max_y, int width, int height) {
-        const int across = 400 / (8 * width), down = ((max_y - 5 * fh) / height) * 4 / 3;
-        return across < down ? across : down;
-    }
-    int CellX(const Document& d, int x) const { return 50 + x * CellWidth(fh, max_y, d.width, d.height); }
+    // The canvas's cells.
+    int CellX(const Document& d, int x) const { return CANVAS_X + x * CellWidth(fh, max_y, d.width, d.height); }
     int CellY(const Document& d, int y) const {
-        return 3 * fh + y * (CellWidth(fh, max_y, d.width, d.height) * 3 / 4);
+        return CanvasY() + y * (CellWidth(fh, max_y, d.width, d.height) * 3 / 4);
     }
     // The script line that points at the middle of a cell.
     std::string AtCell(const Document& d, int x, int y) const {
         const int cw = CellWidth(fh, max_y, d.width, d.height), ch = cw * 3 / 4;
         return std::to_string(CellX(d, x) + cw / 2) + " " + std::to_string(CellY(d, y) + ch / 2);
     }
-    static constexpr int PANEL_TEXT_X = 482, PREVIEW_X = 494;
-    int NameY() const { return 3 * fh + fh / 4; }
-    int SizeY() const { return NameY() + fh + 3; }
-    int PreviewY() const { return NameY() + 2 * (fh + 3); }
 
     // What differs between the canvas in `p` and document `d`: every cell's
     // middle (set dark grey, clear `back`) and every preview pixel (set

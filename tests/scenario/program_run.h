@@ -25,19 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/scenario/screen_places.h"
+
 namespace scenario {
 
-// The two screens a test runs on: the adapter setting, the font height and
-// the last row. A suite parameterised on it is named ".../vga", ".../ega":
-//
-//   INSTANTIATE_TEST_SUITE_P(BothScreens, MySuite, testing::ValuesIn(scenario::SCREENS),
-//                            scenario::ScreenName);
-struct Screen {
-    const char* adapter;
-    int fh;     // font height
-    int max_y;  // last row
-};
-inline constexpr Screen SCREENS[] = {{"vga", 16, 479}, {"ega", 14, 349}};
+// The two screens (Screen, SCREENS) are among the places of screen_places.h.
 
 // How a failing test prints its parameter.
 inline void PrintTo(const Screen& s, std::ostream* os) { *os << s.adapter; }
