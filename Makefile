@@ -147,12 +147,12 @@ fuzz-ci: fuzz-build
 	tools/fuzz.sh ci $(FUZZ_BUILD) $(FUZZ_CI_SECONDS)
 
 soak: check-build
-	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright_guarded --events $(SOAK_EVENTS) \
+	python3 tools/soak run --program $(CHECK_BUILD)/pixwright_guarded --events $(SOAK_EVENTS) \
 	  --seed $(SOAK_SEED) --jobs $(SOAK_JOBS)
 
 soak-ci: check-build
-	python3 tools/soak.py replay --program $(CHECK_BUILD)/pixwright_guarded tests/soak/cases/*.txt
-	python3 tools/soak.py run --program $(CHECK_BUILD)/pixwright_guarded --seconds $(SOAK_CI_SECONDS) \
+	python3 tools/soak replay --program $(CHECK_BUILD)/pixwright_guarded tests/soak/cases/*.txt
+	python3 tools/soak run --program $(CHECK_BUILD)/pixwright_guarded --seconds $(SOAK_CI_SECONDS) \
 	  --seed $(SOAK_SEED) --jobs $(SOAK_JOBS) --no-reduce
 
 clean:
