@@ -11,7 +11,6 @@ import time
 if not __package__:
     # Run as `python3 tools/soak`: the package is the folder this file is in.
     sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    __package__ = "soak"  # noqa: A001
 
 import soak  # noqa: E402
 from soak import places  # noqa: E402
