@@ -29,7 +29,6 @@ void ResetToolkitState() {
     ResetSavedAreas();
     ResetDosFileState();
     ResetScrollBarState();
-    // Before the levels' reset: it must not give back an earlier machine's items.
     ResetScrollListState();
     ResetSelectorState();
     ResetLevels();
