@@ -30,6 +30,15 @@ int16_t iPenSize = 1;
 int16_t iCanvasShown = 0;
 Rect CanvasRect = {0, 0, 0, 0};
 
+void ResetCanvasState() {
+    iCellWidth = iCellHeight = 0;
+    iGrid = 0;
+    iBackColor = 15;
+    iPenSize = 1;
+    iCanvasShown = 0;
+    CanvasRect = {0, 0, 0, 0};
+}
+
 namespace {
 
 constexpr int16_t PANEL_X1 = 470, PANEL_X2 = 620;  // the info panel, 3h .. 11h down

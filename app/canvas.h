@@ -27,6 +27,10 @@ extern int16_t iBackColor;    // colour of clear pixels: 15, 7 or 9
 extern int16_t iPenSize;      // 1, 3, 5 or 7
 extern int16_t iCanvasShown;  // 1 once the canvas was drawn
 extern Rect CanvasRect;       // where presses draw
+// A fresh start inside one process (the tests start many machines in one):
+// no canvas shown, no grid, white, the smallest pen, as the program starts.
+// The program itself never needs it.
+void ResetCanvasState();
 
 // The cell width a `width`-byte by `height`-row document gets on this
 // screen (its height is three quarters of it); 0 when either is 0.

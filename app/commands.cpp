@@ -36,6 +36,12 @@ uint8_t iIconPixelHeight = 0;
 char FileName[FILE_NAME_SIZE] = "";
 int16_t iIconLoaded = 0;
 
+void ResetDocumentState() {
+    iIconByteWidth = iIconPixelHeight = 0;
+    FileName[0] = 0;
+    iIconLoaded = 0;
+}
+
 // The menu labels; their blanks set the button widths, and the labels of one
 // pull-down are padded to the same length. " Файл " is in code page 866.
 const char* ButtonTexts[BUTTON_TEXT_NUM] = {

@@ -19,6 +19,10 @@ extern uint8_t iIconByteWidth;
 extern uint8_t iIconPixelHeight;
 extern char FileName[FILE_NAME_SIZE];
 extern int16_t iIconLoaded;         // 1 once a document was loaded or created
+// A fresh start inside one process (the tests start many machines in one):
+// no document and no name, as the program starts (the buffer is UserStart's).
+// The program itself never needs it.
+void ResetDocumentState();
 
 // Fills the rectangle with the desktop's checkerboard (dark grey on white).
 void FillDesktop(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

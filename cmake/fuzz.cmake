@@ -2,7 +2,9 @@
 # -> fuzz_font_file), each linked with the shared ground of fuzz/support.cpp.
 # `make fuzz` builds them in their own folder (build-fuzz) with PW_FUZZ on.
 if(PW_FUZZ)
-  add_library(pw_fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/support.cpp ${CMAKE_SOURCE_DIR}/fuzz/guard.cpp)
+  # The host that answers the boxes is the tests' one host (tests/support).
+  add_library(pw_fuzz_support STATIC ${CMAKE_SOURCE_DIR}/fuzz/support.cpp ${CMAKE_SOURCE_DIR}/fuzz/guard.cpp
+              ${CMAKE_SOURCE_DIR}/tests/support/test_host.cpp)
   target_compile_definitions(pw_fuzz_support PUBLIC PW_DATA_DIR="${PW_DATA_DIR}")
   target_link_libraries(pw_fuzz_support PUBLIC pw_host_script ${CMAKE_DL_LIBS})
 

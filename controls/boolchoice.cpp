@@ -41,6 +41,12 @@ int16_t iChoiceTextY[MAX_CHOICE_GROUP][MAX_CHOICE_NUM];
 OptionCallback ChoiceCallback[MAX_CHOICE_GROUP][MAX_CHOICE_NUM];
 int16_t iChoiceDefined[MAX_LEVEL_NUM][MAX_CHOICE_GROUP][MAX_CHOICE_NUM];
 int16_t iCurChoiceGroup = 0;
+
+void ResetBoolChoiceState() {
+    iBoolFocus = -1;
+    for (int16_t& focus : iChoiceFocus) focus = -1;
+    iCurChoiceGroup = 0;
+}
 int16_t iCurChoice = 0;
 int16_t iFoundGroup = -2;
 

@@ -20,6 +20,8 @@ int16_t iCaretEnabled[MAX_LEVEL_NUM];
 int16_t iCaretDefined[MAX_LEVEL_NUM];
 uint32_t lCaretLastBlink = 0;
 
+void ResetCaretState() { lCaretLastBlink = 0; }
+
 // ---- Drawing ---------------------------------------------------------------------------
 
 void ToggleCaret() {

@@ -44,3 +44,6 @@ void UndefineCaret();
 void ToggleCaret();
 void BlinkCaret();
 void ResetCaretLevel();  // enabled = -1, not drawn, not defined
+// A fresh start inside one process (the tests start many machines in one):
+// no blink yet, as the program starts. The program itself never needs it.
+void ResetCaretState();

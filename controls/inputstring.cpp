@@ -30,6 +30,12 @@ int16_t iCurIS = 0;
 int16_t iISSelEnd = IS_NO_SELECTION;
 int16_t iISCursor = 0;
 
+void ResetInputStringState() {
+    iCurIS = 0;
+    iISSelEnd = IS_NO_SELECTION;
+    iISCursor = 0;
+}
+
 
 namespace {
 

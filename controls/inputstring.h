@@ -72,6 +72,10 @@ void SetISActivity(int16_t select);
 void DeactivateIS();
 // All four slots undefined on the current level, the level's caret removed.
 void ResetISLevel();
+// A fresh start inside one process (the tests start many machines in one):
+// slot 0 current, no selection, the standard pointer, as the program starts.
+// The program itself never needs it.
+void ResetInputStringState();
 // The input-string step of the dispatch chain: 1 when it took the event.
 int16_t ISEvent();
 // The first slot defined on the current level under the pointer, -2 none.

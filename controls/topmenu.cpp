@@ -37,6 +37,11 @@ int16_t iTMIndex = 0;
 TMHit iMoveHit = {-1, TM_NO_BUTTON};
 TMHit iPressHit = {-1, TM_NO_BUTTON};
 
+void ResetTopMenuState() {
+    iModalBox = iCriticalBox = 0;
+    iMoveHit = iPressHit = {-1, TM_NO_BUTTON};
+}
+
 namespace {
 
 constexpr int16_t LAST_LEVEL = MAX_LEVEL_NUM - 1;

@@ -75,6 +75,10 @@ extern const char* ButtonTexts[BUTTON_TEXT_NUM];
 void PushPath();   // FatalExit "PushPath Error" on level 6
 void PopPath();    // FatalExit "PopPath Error" on level 0
 void ResetPath();
+// A fresh start inside one process (the tests start many machines in one):
+// no box up and no button hit, as the program starts. The program itself
+// never needs it.
+void ResetTopMenuState();
 void ResetTMLevel();
 
 void DefineTMButton(int16_t x, int16_t y, const char* text, int16_t type);

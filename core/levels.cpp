@@ -56,6 +56,13 @@ void MoveArea(uint8_t save, const Rect* r, uint8_t* const planes[PLANES]) {
 
 }  // namespace
 
+void ResetSavedAreas() {
+    for (auto& level : LevelArea)
+        for (uint8_t*& plane : level) plane = nullptr;
+    for (int16_t& in_reserve : iLevelInReserve) in_reserve = 0;
+    iLowMemoryBox = 0;
+}
+
 uint16_t LevelAreaPlaneBytes(const Rect* rect) {
     return static_cast<uint16_t>((rect->y2 - rect->y1 + 1) * ((rect->x2 - rect->x1 + 2) / 8 + 2));
 }

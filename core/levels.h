@@ -26,6 +26,11 @@ void ResetLevels();
 constexpr uint16_t SAVE_RESERVE_PLANE = 5200;  // a quarter of the reserve
 
 extern int16_t iLowMemoryBox;  // 1 while the low-memory question is up
+// A fresh start inside one process (the tests start many machines in one):
+// no level's area saved (those of an earlier machine went with its memory)
+// and no low-memory question up, as the program starts. The program itself
+// never needs it.
+void ResetSavedAreas();
 
 // Bytes one plane of the rectangle needs: rows x ((x2 - x1 + 2) / 8 + 2),
 // in 16-bit arithmetic.

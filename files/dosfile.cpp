@@ -7,6 +7,8 @@
 
 int32_t lFileLength = 0;
 
+void ResetDosFileState() { lFileLength = 0; }
+
 namespace {
 
 namespace dos = machine::dos;

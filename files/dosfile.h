@@ -18,6 +18,9 @@
 // Length of the file that ReadFileFrom (or ReadStreamFrom) read last; the
 // editor also keeps its document length here.
 extern int32_t lFileLength;
+// A fresh start inside one process (the tests start many machines in one):
+// no file read yet, as the program starts. The program itself never needs it.
+void ResetDosFileState();
 
 constexpr uint16_t COPY_CHUNK = 2048;  // CopyFileData's buffer, on its own stack
 

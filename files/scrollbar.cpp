@@ -20,6 +20,16 @@ ScrollHit HoverHit = {0, 0, 0};
 ScrollHit CurrentHit = {0, 0, 0};
 const Rect* pPressedArrow = nullptr;
 
+void ResetScrollBarState() {
+    for (auto& level : ScrollBars)
+        for (ScrollBarRec& bar : level) bar = ScrollBarRec{};
+    iScrollBar = 0;
+    iDragOutline = -2;  // no outline
+    iGrabDelta = 0;
+    HoverHit = CurrentHit = {0, 0, 0};
+    pPressedArrow = nullptr;
+}
+
 namespace {
 
 constexpr int16_t NO_OUTLINE = -2;

@@ -111,6 +111,10 @@ void SetScrollPos(int16_t position, int16_t mode);
 
 // Sets the state of the current level's three slots to undefined.
 void ResetScrollBars();
+// A fresh start inside one process (the tests start many machines in one):
+// every bar of every level undefined at position 0, no outline, no hit, as
+// the program starts. The program itself never needs it.
+void ResetScrollBarState();
 // 1 when a bar took the current event, else 0.
 int16_t HandleScrollBars();
 

@@ -29,6 +29,12 @@ int16_t iSLHeld[MAX_LEVEL_NUM] = {};
 int16_t iActiveLine = -1;
 int16_t iLastItem = -1;
 SLItem* pCurItem = nullptr;
+
+void ResetScrollListState() {
+    pCurItem = nullptr;
+    iLastItem = -1;
+    for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLHeld[l] = 0;
+}
 int16_t iView = SL_MIN_VIEW;
 int16_t iTopItem = 0;
 int16_t iSLX = 0, iSLY = 0;

@@ -62,6 +62,11 @@ SLItem* MoveToSLItem(int16_t index);
 // Releases every item when the current level holds the list (its held flag
 // cleared), leaving an empty list; a level that does not hold it changes nothing.
 void FreeScrollList();
+// A fresh start inside one process (the tests start many machines in one):
+// the list of an earlier machine forgotten, not given back (its items went
+// with that machine's memory), and no level holding a list, as the program
+// starts. The program itself never needs it.
+void ResetScrollListState();
 
 // ---- The list's state -------------------------------------------------------------------
 

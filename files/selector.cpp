@@ -36,6 +36,8 @@ int16_t iHaveFiles = 0;
 int16_t iNoParent = 0;
 int16_t iDirsDone = 0;
 int16_t iNameWasDir = 0;
+
+void ResetSelectorState() { iNameWasDir = 0; }
 int16_t iFileFound = 0;
 
 namespace {

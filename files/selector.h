@@ -28,6 +28,10 @@ extern int16_t iNoParent;   // no parent entry: a root directory
 extern int16_t iDirsDone;   // 0 only when the list was still empty and had no directory
 
 extern int16_t iNameWasDir;  // ChangeToPath entered the path's name as a directory
+// A fresh start inside one process (the tests start many machines in one):
+// no name entered as a directory, as the program starts. The program itself
+// never needs it.
+void ResetSelectorState();
 extern int16_t iFileFound;   // the last CheckFileName found its file
 
 // The title label and the width of the directory shown after it.

@@ -21,6 +21,7 @@
 #include "machine/dos.h"
 #include "machine/host.h"
 #include "machine/machine.h"
+#include "tests/support/test_host.h"
 
 namespace fuzz {
 
@@ -116,23 +117,6 @@ std::string BuildDataDirectory() { return PW_DATA_DIR; }
 
 // ---- The machine and the host ------------------------------------------------------
 
-namespace {
-
-class AnsweringHost : public machine::Host {
-public:
-    void Poll() override {
-        // Alternate: a tick, then Enter, so that time-outs and boxes both move.
-        if (++count_ % 2) machine::RaiseTimerTick();
-        else machine::RaiseKeystroke(0x1C0D);
-    }
-    void Sound(const machine::speaker::Tone*, std::size_t) override {}
-
-private:
-    uint32_t count_ = 0;
-};
-
-}  // namespace
-
 void ResetMachine(const machine::Settings& settings) {
     // The whole machine only when the screen or the mouse changes: building
     // the video ROM is the dearest part of a reset, and the fuzzed code only
@@ -154,7 +138,10 @@ void ResetMachine(const machine::Settings& settings) {
 }
 
 void InstallAnsweringHost() {
-    static AnsweringHost host;
+    // The tests' one host with no plan: a tick, then Enter, so that time-outs
+    // and boxes both move.
+    static test::TestHost host;
+    host.enter_every = 2;
     machine::SetHost(&host);
 }
 

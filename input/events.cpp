@@ -86,6 +86,22 @@ int16_t PollInput() {
 
 void StopMainLoop() { iRunning = 0; }
 
+void ResetEventState() {
+    for (int i = 0; i < MAX_EVENTS; ++i) {
+        iRingIsMouse[i] = iRingPending[i] = iRingMouseX[i] = iRingMouseY[i] = iRingMouseMask[i] = 0;
+        iRingLeftButton[i] = iRingRightButton[i] = iRingLeftRelease[i] = iRingRightRelease[i] = 0;
+        iRingKeyCode[i] = iRingWheel[i] = 0;
+    }
+    for (int i = 0; i < EVENT_HISTORY; ++i) {
+        iIsMouse[i] = iMouseX[i] = iMouseY[i] = iMouseMask[i] = 0;
+        iLeftButton[i] = iRightButton[i] = iLeftRelease[i] = iRightRelease[i] = iKeyCode[i] = iWheel[i] = 0;
+    }
+    iEventWrite = iEventRead = iEventCapacity = 0;
+    iPending = 0;
+    iTicks = 0;
+    iRunning = 0;
+}
+
 int16_t EventPending() {
     BlinkCaret();
     return iPending;

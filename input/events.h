@@ -74,6 +74,10 @@ void MarkEventHandled();
 // The main loop's condition: one TakeEvent, then iRunning.
 int16_t PollInput();
 void StopMainLoop();
+// A fresh start inside one process (the tests start many machines in one):
+// the ring and the history empty, no tick counted, the main loop not running,
+// as the program starts. The program itself never needs it.
+void ResetEventState();
 // Runs the caret service once, then returns iPending.
 int16_t EventPending();
 

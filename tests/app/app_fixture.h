@@ -1,15 +1,17 @@
-// The editor in-process on either screen: a temporary drive C:, the
-// program's start (Initialize, the input hooks, UserStart), and a host that
-// answers every message or ask box with a chosen key after keeping a picture
-// of it, so that a test can compare the box with one showing the expected
-// text. Events reach the program through the real input ring and
-// HandleEvent.
+// The editor in-process on either screen: a temporary drive C:, every
+// toolkit and editor state reset, the program's start (Initialize, the input
+// hooks, UserStart), and the one test host (tests/support/test_host.h)
+// answering every message or ask box with Enter, or a click on Cancel, after
+// keeping a picture of it, so that a test can compare the box with one
+// showing the expected text. A box is answered once it has waited 50 looks
+// with its buttons drawn and nothing in the ring: what it was given before
+// has been taken and dealt with. Events reach the program through the real
+// input ring and HandleEvent.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,75 +26,30 @@
 #include "core/resources.h"
 #include "core/startup.h"
 #include "files/dosfile.h"
+#include "gfx/display.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
 #include "input/events.h"
 #include "input/hooks.h"
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
-#include "tests/core/fresh_screen.h"
 #include "tests/machine/temp_drive.h"
+#include "tests/support/fresh_toolkit.h"
+#include "tests/support/screens.h"
+#include "tests/support/test_host.h"
 
 namespace apptest {
 
+using test::BoxPicture;
 using test::Screen;
 using test::SCREENS;
 using test::ScreenName;
 
-// What a modal box showed: its rectangle and its pixels.
-struct BoxPicture {
-    Rect box{0, 0, 0, 0};
-    std::vector<uint8_t> pixels;
-    bool operator==(const BoxPicture& o) const {
-        return std::memcmp(&box, &o.box, sizeof box) == 0 && pixels == o.pixels;
-    }
-};
-
-class AppHost : public machine::Host {
-public:
-    std::vector<BoxPicture> boxes;  // every modal box, in order
-    bool cancel = false;            // each box gets Enter (Ok), or a click on Cancel
-    std::function<void()> before_answer;  // runs as each box is answered
-    int beeps = 0;
-    // A box is answered once it has waited a while with nothing in the
-    // ring: what it was given before has been taken and dealt with.
-    void Poll() override {
-        // The critical-error box is modal too, inside the DOS call that failed.
-        // A box is answered only once its buttons are there; the critical-error
-        // box raises its flag before it draws them.
-        if ((!iModalBox && !iCriticalBox) || !TMDefined[iLevel][0] || iEventRead != iEventWrite) {
-            idle_ = 0;
-            return;
-        }
-        if (++idle_ < IDLE_POLLS) return;
-        idle_ = 0;
-        BoxPicture p;
-        p.box = LevelBox[iLevel];
-        for (int y = p.box.y1; y <= p.box.y2; ++y)
-            for (int x = p.box.x1; x <= p.box.x2; ++x) p.pixels.push_back(machine::vga::PixelColor(x, y));
-        boxes.push_back(p);
-        if (before_answer) before_answer();
-        // A message has no Cancel: it is answered with Enter either way.
-        if (!cancel || !TMDefined[iLevel][1]) {
-            machine::RaiseKeystroke(KEY_ENTER);
-            return;
-        }
-        const Rect& b = TMRect[iLevel][1];
-        const int16_t x = static_cast<int16_t>((b.x1 + b.x2) / 2), y = static_cast<int16_t>((b.y1 + b.y2) / 2);
-        machine::RaiseMouse(1, 0, x, y);
-        machine::RaiseMouse(2, 1, x, y);
-        machine::RaiseMouse(4, 0, x, y);
-    }
-    void Sound(const machine::speaker::Tone*, std::size_t) override { ++beeps; }
-
-private:
-    static constexpr int IDLE_POLLS = 50;
-    int idle_ = 0;
-};
-
 class AppTest : public ::testing::TestWithParam<Screen> {
 protected:
     TempDrive c_;
-    AppHost host_;
+    test::TestHost host_;
     std::string floppy_;  // the host folder of A:, when mapped
 
     void SetUp() override { Boot(GetParam()); }
@@ -102,6 +59,10 @@ protected:
     }
 
     void Boot(const Screen& s) {
+        host_.dry_tick = false;
+        host_.answer_after = 50;
+        host_.settled = true;
+        host_.keep_boxes = true;
         machine::Settings settings;
         settings.adapter = s.adapter;
         settings.drives[0] = floppy_;  // empty: A: has no diskette
@@ -109,18 +70,12 @@ protected:
         settings.resource_dir = PW_DATA_DIR;
         machine::Reset(settings);
         machine::SetHost(&host_);
+        // The toolkit's and the editor's state as at the program's start.
+        test::ResetToolkitState();
+        ResetDocumentState();
+        ResetCanvasState();
         Initialize(EGA_FONT_FILE, EGA_FONT_HEIGHT, VGA_FONT_FILE, VGA_FONT_HEIGHT, &StdCursor);
         InstallInput();
-        // The editor's state as at the program's start.
-        iIconLoaded = 0;
-        iIconByteWidth = iIconPixelHeight = 0;
-        FileName[0] = 0;
-        lFileLength = 0;
-        iGrid = 0;
-        iBackColor = 15;
-        iPenSize = 1;
-        iCanvasShown = 0;
-        CanvasRect = {0, 0, 0, 0};
         UserStart();
     }
 

@@ -1,13 +1,16 @@
 // A machine in a known state for the control tests: a VGA in mode 18 with
-// the ROM's 8 x 16 font, the input hooks installed, level 0 empty, and a
-// host that hands over planned inputs one at each look for input and counts
-// the beeps.
+// the ROM's 8 x 16 font, every toolkit state reset (tests/support/
+// fresh_toolkit.h), the input hooks installed, level 0 empty, and the one
+// test host (tests/support/test_host.h) handing over planned mouse reports
+// one at each look for input and counting the beeps. Once the plan is used
+// up nothing more comes, except that a loop waiting for the end of a left
+// action must not hang the test: after 1000 empty looks the button comes up
+// where the last report left it.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "controls/boolchoice.h"
@@ -24,61 +27,26 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
-#include "tests/core/fresh_screen.h"
-#include "tests/input/fresh_input.h"
+#include "tests/support/fresh_toolkit.h"
+#include "tests/support/screens.h"
+#include "tests/support/test_host.h"
 
 namespace test {
 
-struct MouseReport {
-    uint16_t mask, buttons;
-    int16_t x, y;
-};
-
-class ControlHost : public machine::Host {
-public:
-    std::deque<MouseReport> plan;
-    int beeps = 0;
-    int idle_polls = 0;
-    MouseReport last{0, 0, 0, 0};
-    void Poll() override {
-        if (plan.empty()) {
-            // A loop that waits for the end of a left action must not hang
-            // the test: after a while the button comes up where it was.
-            if (++idle_polls > 1000) {
-                idle_polls = 0;
-                machine::RaiseMouse(4, 0, last.x, last.y);
-            }
-            return;
-        }
-        last = plan.front();
-        plan.pop_front();
-        machine::RaiseMouse(last.mask, last.buttons, last.x, last.y);
-    }
-    void Sound(const machine::speaker::Tone*, std::size_t) override { ++beeps; }
-};
-
 class ControlTest : public ::testing::Test {
 protected:
-    ControlHost host;
+    TestHost host;
 
     void SetUp() override {
+        host.Restart();  // a test may start the fixture again
+        host.dry_tick = false;
+        host.release_every = 1001;
+        host.release_at_last = true;
         machine::Settings settings;
         settings.adapter = machine::AdapterKind::Vga;
         machine::Reset(settings);
-        host = ControlHost();
         machine::SetHost(&host);
-        FreshScreen(VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479);
-        FreshInput();
-        iTicks = 0;
-        lCaretLastBlink = 0;
-        // Every level empty, as start-up leaves them; level 0 current.
-        ResetLevels();
-        iLevel = 0;
-        pStdCursor = &StdCursor;  // as start-up leaves it
-        iCurIS = 0;
-        iISSelEnd = IS_NO_SELECTION;
-        iISCursor = 0;
-        iCurChoiceGroup = 0;
+        FreshToolkit(VGA_SCREEN);
         Paint(7);
     }
     void TearDown() override {
@@ -112,13 +80,7 @@ protected:
 
     static uint8_t Pixel(int x, int y) { return machine::vga::PixelColor(x, y); }
     // The colours of the whole visible page.
-    static std::vector<uint8_t> Snapshot() {
-        std::vector<uint8_t> colours;
-        colours.reserve(640 * 480);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x) colours.push_back(Pixel(x, y));
-        return colours;
-    }
+    static std::vector<uint8_t> Snapshot() { return test::Snapshot(); }
 };
 
 }  // namespace test

@@ -1,5 +1,6 @@
-// The control tests' machine with every level's tables empty and the path
-// reset, as after start-up: level 0, no buttons anywhere.
+// The control tests' machine (every toolkit state reset, so every level's
+// tables empty and the path reset, as after start-up: level 0, no buttons
+// anywhere), with helpers for rows of buttons and a screen checksum.
 #pragma once
 
 #include <cstring>
@@ -17,16 +18,6 @@ namespace test {
 
 class LevelTest : public ControlTest {
 protected:
-    void SetUp() override {
-        ControlTest::SetUp();
-        ResetLevels();
-        ResetPath();
-        iModalBox = iCriticalBox = iLowMemoryBox = 0;
-        iBoolFocus = -1;
-        for (int16_t g = 0; g < MAX_CHOICE_GROUP; ++g) iChoiceFocus[g] = -1;
-        iMoveHit = iPressHit = {-1, TM_NO_BUTTON};
-    }
-
     // Buttons in a row at (x, y), one per label, each `type`, on the
     // current level.
     static void DefineRow(int16_t x, int16_t y, std::initializer_list<const char*> labels,

@@ -1,9 +1,12 @@
 // A machine for the scroll-bar and scroll-list tests on either screen: the
 // adapter in its graphics mode with the ROM font of the screen's height,
-// drive C: a temporary directory, the input hooks installed, every level
-// empty; and a host that plays a script (the script host's language) into
-// the input ring, one step at each look for input, keeping its shots in
-// memory.
+// drive C: a temporary directory, every toolkit state reset, the input hooks
+// installed, every level empty; and the one test host (tests/support/
+// test_host.h) playing a script (the script host's language) into the input
+// ring, one step at each look for input, keeping its shots in memory. When
+// the steps run out, time goes on one tick a look, and every 64th look the
+// left button comes up, so that a loop waiting for the end of a press cannot
+// hang a test.
 //
 //   Play("move 410 290\npress left\nwait 20\nshot held\nrelease left\n");
 //   Pixel(x, y), Shot("held")[y * 640 + x]
@@ -13,8 +16,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,11 @@
 #include "input/hooks.h"
 #include "machine/host.h"
 #include "machine/machine.h"
-#include "machine/mouse.h"
 #include "machine/vga.h"
-#include "tests/core/fresh_screen.h"
-#include "tests/files/fresh_levels.h"
-#include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
+#include "tests/support/fresh_toolkit.h"
+#include "tests/support/screens.h"
+#include "tests/support/test_host.h"
 
 namespace test {
 
@@ -52,74 +52,21 @@ inline uint8_t At(const std::vector<uint8_t>& shot, int x, int y) {
     return i < shot.size() ? shot[i] : 0xFF;
 }
 
-// Plays script steps as the script host does; when they run out, time goes
-// on one tick a look, and now and then the left button comes up, so that a
-// loop waiting for the end of a press cannot hang a test.
-class PlayHost : public machine::Host {
-public:
-    std::deque<host::ScriptStep> steps;
-    std::map<std::string, std::vector<uint8_t>> shots;
-    int beeps = 0;
-    int dry_looks = 0;
-
-    void Poll() override {
-        while (!steps.empty() && steps.front().kind == host::ScriptStep::Shot) {
-            shots[steps.front().file] = Snapshot();
-            steps.pop_front();
-        }
-        if (steps.empty()) {
-            machine::RaiseTimerTick();
-            if (++dry_looks % 64 == 0)
-                machine::RaiseMouse(4, 0, machine::mouse::State().x, machine::mouse::State().y);
-            return;
-        }
-        host::ScriptStep& front = steps.front();
-        if (front.kind == host::ScriptStep::Tick) {
-            machine::RaiseTimerTick();
-            if (--front.count == 0) steps.pop_front();
-            return;
-        }
-        const host::ScriptStep step = front;
-        steps.pop_front();
-        if (step.kind == host::ScriptStep::Key) {
-            machine::RaiseKeystroke(step.key);
-            return;
-        }
-        int16_t x = step.x, y = step.y;
-        if (step.at_pointer) {
-            x = machine::mouse::State().x;
-            y = machine::mouse::State().y;
-        }
-        machine::RaiseMouse(step.mask, step.buttons, x, y);
-    }
-    void Sound(const machine::speaker::Tone*, std::size_t) override { ++beeps; }
-};
-
 class ListTest : public ::testing::TestWithParam<Screen> {
 protected:
-    PlayHost host;
+    TestHost host;
     TempDrive drive;
 
     void SetUp() override {
+        host.release_every = 64;
         const Screen& s = GetParam();
         machine::Settings settings;
         settings.adapter = s.adapter;
         settings.drives[2] = drive.path();
         machine::Reset(settings);
         machine::SetHost(&host);
-        FreshScreen(s.mode, s.font, s.fh, s.max_y);
-        FreshInput();
-        iTicks = 0;
-        lCaretLastBlink = 0;
-        iRunning = 1;
         // No list and no bar anywhere; every bar at position 0.
-        std::memset(ScrollBars, 0, sizeof ScrollBars);
-        FreshLevels();
-        iModalBox = iCriticalBox = iLowMemoryBox = 0;
-        iDragOutline = -2;
-        iGrabDelta = 0;
-        HoverHit = CurrentHit = {0, 0, 0};
-        pStdCursor = &StdCursor;
+        FreshToolkit(s);
         reserve_.assign(SAVE_RESERVE_SIZE, 0);
         SaveReserve = reserve_.data();
         // Arrows that show where they are drawn: every pixel ink.
@@ -139,13 +86,14 @@ protected:
         std::vector<host::ScriptStep> steps;
         std::string error;
         ASSERT_TRUE(host::ParseScript(script, "/tmp", &steps, &error)) << error;
-        host.steps.assign(steps.begin(), steps.end());
+        host.plan.clear();
+        for (const host::ScriptStep& step : steps) host.plan.push_back(PlanStep(step));
     }
     // The main loop over the script, until every step was handed over and
     // dealt with.
     void Play(const std::string& script) {
         Feed(script);
-        while (!host.steps.empty()) {
+        while (!host.plan.empty()) {
             PollInput();
             HandleEvent();
         }
@@ -172,6 +120,21 @@ protected:
     }
 
 private:
+    // A script's step as a step of the plan; what is neither a key, a wait
+    // nor a shot is a mouse report.
+    static Step PlanStep(const host::ScriptStep& step) {
+        switch (step.kind) {
+            case host::ScriptStep::Key: return KeyIn(step.key);
+            case host::ScriptStep::Tick: return TickIn(step.count);
+            case host::ScriptStep::Shot: return ShotIn(step.file);
+            default: {
+                Step mouse(step.mask, step.buttons, step.x, step.y);
+                mouse.at_pointer = step.at_pointer;
+                return mouse;
+            }
+        }
+    }
+
     std::vector<uint8_t> reserve_;
 };
 

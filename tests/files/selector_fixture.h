@@ -1,9 +1,12 @@
 // A machine for the file selector's tests: a VGA in mode 18 with the ROM's
-// 8 x 16 font, drives mapped to temporary directories, the menu bar on level
-// 0, and a host that answers the boxes. While a message, ask or
-// critical-error box waits for input, the host takes a picture of the screen
-// and types the next planned key; otherwise it lets a timer tick pass (so
-// that the double-click test's waits end) after the planned mouse reports.
+// 8 x 16 font, every toolkit state reset, drives mapped to temporary
+// directories, the menu bar on level 0, and the one test host
+// (tests/support/test_host.h) answering the boxes. Planned mouse reports
+// come first, one a look. While a message, ask or critical-error box waits
+// for input, the host takes a picture of the screen and types the next
+// planned key, and a box left without one is answered with Enter after 5000
+// looks (counted as stuck); otherwise it lets a timer tick pass (so that the
+// double-click test's waits end).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +15,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -38,92 +40,35 @@
 #include "machine/host.h"
 #include "machine/machine.h"
 #include "machine/vga.h"
-#include "tests/core/fresh_screen.h"
-#include "tests/files/fresh_levels.h"
-#include "tests/input/fresh_input.h"
 #include "tests/machine/temp_drive.h"
+#include "tests/support/fresh_toolkit.h"
+#include "tests/support/screens.h"
+#include "tests/support/test_host.h"
 
 namespace test {
 
 constexpr int SCREEN_W = 640;
-// What Snapshot() (tests/core/fresh_screen.h) gives: 640 x 480 colours.
+// What Snapshot() (tests/support/test_host.h) gives: 640 x 480 colours.
 using ScreenShot = std::vector<uint8_t>;
-
-struct MousePlan {
-    uint16_t mask, buttons;
-    int16_t x, y;
-};
-
-class BoxHost : public machine::Host {
-public:
-    std::deque<uint16_t> keys;      // typed while a box is up
-    std::deque<MousePlan> mouse;    // delivered first, one a look
-    std::vector<ScreenShot> pictures;   // the screen before each planned key
-    int beeps = 0;
-    int stuck = 0;                  // boxes answered for want of a planned key
-    int idle = 0;
-    // Called once, at the first look while a box is up (e.g. to map a drive).
-    void (*on_box)() = nullptr;
-
-    void Poll() override {
-        if (!mouse.empty()) {
-            const MousePlan m = mouse.front();
-            mouse.pop_front();
-            machine::RaiseMouse(m.mask, m.buttons, m.x, m.y);
-            return;
-        }
-        if (iModalBox || iCriticalBox) {
-            if (on_box != nullptr) {
-                auto f = on_box;
-                on_box = nullptr;
-                f();
-            }
-            if (!keys.empty()) {
-                pictures.push_back(Snapshot());
-                machine::RaiseKeystroke(keys.front());
-                keys.pop_front();
-                return;
-            }
-            if (++idle > 5000) {
-                idle = 0;
-                ++stuck;
-                machine::RaiseKeystroke(KEY_ENTER);
-                return;
-            }
-        }
-        machine::RaiseTimerTick();
-    }
-    void Sound(const machine::speaker::Tone*, std::size_t) override { ++beeps; }
-};
 
 class SelectorTest : public ::testing::Test {
 protected:
-    BoxHost host;
+    TestHost host;
     TempDrive c;
     TempDrive extra;  // E: when mapped, or the directory behind A:
 
     // Maps C: (and `more` letters: index to host directory) and starts the
     // machine as start-up leaves it, with the menu bar on level 0.
     void Start(const std::vector<std::pair<int, std::string>>& more = {}) {
+        host.answer_after = 5001;
         machine::Settings settings;
         settings.adapter = machine::AdapterKind::Vga;
         settings.drives[2] = c.path();
         for (const auto& [letter, dir] : more) settings.drives[letter] = dir;
         machine::Reset(settings);
         machine::SetHost(&host);
-        FreshScreen(VGA_GRAPHICS_MODE, ROM_FONT_8X16, 16, 479);
-        FreshInput();
+        FreshToolkit(VGA_SCREEN);
         SetCriticalErrorHandler(CriticalErrorBox);
-        iTicks = 0;
-        lCaretLastBlink = 0;
-        FreshLevels();
-        iModalBox = 0;
-        iCriticalBox = 0;
-        iNameWasDir = 0;
-        pStdCursor = &StdCursor;
-        iCurIS = 0;
-        iISSelEnd = IS_NO_SELECTION;
-        iISCursor = 0;
         SaveReserve = static_cast<uint8_t*>(AllocBlock(SAVE_RESERVE_SIZE));
         SetColor(15);
         FillBar(0, 0, 639, 479);

@@ -1,7 +1,7 @@
-// A machine in a known state for the input tests, and a host that hands over
-// a planned list of inputs, one at each look for input (like the script host).
-// When the plan is used up, each look lets one timer tick pass, so every wait
-// ends.
+// A machine in a known state for the input tests, and the one test host
+// (tests/support/test_host.h) handing over a planned list of inputs, one at
+// each look for input (like the script host). When the plan is used up, each
+// look lets one timer tick pass, so every wait ends.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,47 +14,15 @@
 #include "machine/bios.h"
 #include "machine/host.h"
 #include "machine/machine.h"
-#include "tests/input/fresh_input.h"
+#include "tests/support/fresh_toolkit.h"
+#include "tests/support/test_host.h"
 
 namespace test {
 
-struct Input {
-    enum Kind { Mouse, Key, Tick } kind;
-    uint16_t mask = 0, buttons = 0;
-    int16_t x = 0, y = 0;
-    uint16_t key = 0;
-};
-inline Input MouseIn(uint16_t mask, uint16_t buttons, int16_t x = 10, int16_t y = 10) {
-    return Input{Input::Mouse, mask, buttons, x, y, 0};
-}
-inline Input KeyIn(uint16_t key) { return Input{Input::Key, 0, 0, 0, 0, key}; }
-inline Input TickIn() { return Input{Input::Tick}; }
-
-class PlannedHost : public machine::Host {
-public:
-    std::deque<Input> plan;
-    int polls = 0;
-    void Poll() override {
-        ++polls;
-        if (plan.empty()) {
-            machine::RaiseTimerTick();
-            return;
-        }
-        const Input in = plan.front();
-        plan.pop_front();
-        switch (in.kind) {
-            case Input::Mouse: machine::RaiseMouse(in.mask, in.buttons, in.x, in.y); break;
-            case Input::Key: machine::RaiseKeystroke(in.key); break;
-            case Input::Tick: machine::RaiseTimerTick(); break;
-        }
-    }
-    void Sound(const machine::speaker::Tone*, std::size_t) override {}
-};
-
-// Power-on machine with the input hooks installed and the history cleared.
+// Power-on machine with every toolkit state reset and the input hooks installed.
 class InputTest : public ::testing::Test {
 protected:
-    PlannedHost host;
+    TestHost host;  // its defaults: the plan, then a tick a look
 
     void SetUp() override { Start(0); }
     void TearDown() override {
@@ -68,7 +36,7 @@ protected:
         RemoveInput();
         machine::Reset(settings);
         machine::SetHost(&host);
-        FreshInput();
+        FreshToolkit();
         iTicks = start_ticks;
     }
 
