@@ -41,14 +41,18 @@ int16_t iChoiceTextY[MAX_CHOICE_GROUP][MAX_CHOICE_NUM];
 OptionCallback ChoiceCallback[MAX_CHOICE_GROUP][MAX_CHOICE_NUM];
 int16_t iChoiceDefined[MAX_LEVEL_NUM][MAX_CHOICE_GROUP][MAX_CHOICE_NUM];
 int16_t iCurChoiceGroup = 0;
-
-void ResetBoolChoiceState() {
-    iBoolFocus = -1;
-    for (int16_t& focus : iChoiceFocus) focus = -1;
-    iCurChoiceGroup = 0;
-}
 int16_t iCurChoice = 0;
 int16_t iFoundGroup = -2;
+
+void ResetBoolChoiceState() {
+    iCurBool = 0;
+    iBoolFocus = -1;
+    for (int16_t& selected : iChoiceSelected) selected = CHOICE_NONE;
+    for (int16_t& focus : iChoiceFocus) focus = -1;
+    iCurChoiceGroup = 0;
+    iCurChoice = 0;
+    iFoundGroup = -2;
+}
 
 namespace {
 

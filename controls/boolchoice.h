@@ -89,8 +89,8 @@ void FocusChoice(int16_t group, int16_t item);
 int16_t ChoiceEvent();
 void ResetChoiceLevel();
 // A fresh start inside one process (the tests start many machines in one):
-// no focus frame and group 0 current, as the program starts. The program
-// itself never needs it.
+// nothing selected, no focus frame, group 0 and its first choice current,
+// as the program starts. The program itself never needs it.
 void ResetBoolChoiceState();
 
 // ---- Focus scans (the traversal of the focus ring) -------------------------------------
