@@ -154,7 +154,7 @@ int16_t ChangeToPath(const char* path) {
         // A drive part without a letter ("1:") names no drive at all.
         const uint8_t count = drive >= 0 ? DosSelectDisk(static_cast<uint8_t>(drive)) : DosSelectDisk(DosCurrentDisk());
         if (drive < 0 || drive >= count) {
-            MessageBoxPrintf("Invalid Drive Specification");
+            MessageBoxPrintf(INVALID_DRIVE_MESSAGE);
             return 0;
         }
     }

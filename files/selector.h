@@ -38,6 +38,11 @@ extern int16_t iFileFound;   // the last CheckFileName found its file
 constexpr const char* DIR_TITLE_LABEL = "Files  in  ";
 constexpr int16_t DIR_TITLE_EXTRA = 14;  // the label's 11 characters and 3 more
 
+// The message for a drive letter that names no drive: DOS's own wording for a
+// bad drive part of a path, kept to the letter because users know it. The
+// boxes and their tests name it by this constant alone.
+constexpr const char* INVALID_DRIVE_MESSAGE = "Invalid Drive Specification";
+
 // The low-memory byte in which DOS records which letter the one diskette
 // drive of a single-floppy machine stands for (0 A:, 1 B:).
 constexpr uint16_t FLOPPY_LETTER_BYTE = 0x0504;

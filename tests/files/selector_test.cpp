@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"directory_then_up", "sub\\..", "", "C:\\", "*.ico"},
         TypedCase{"device", "con", "This reserved DOS name is not allowed.", "C:\\", "*.ico"},
         TypedCase{"device_with_extension", "aux.ico", "This reserved DOS name is not allowed.", "C:\\", "*.ico"},
-        TypedCase{"invalid_drive", "q:x.ico", "Invalid Drive Specification", "C:\\", "*.ico"},
+        TypedCase{"invalid_drive", "q:x.ico", INVALID_DRIVE_MESSAGE, "C:\\", "*.ico"},
         TypedCase{"missing_directory", "\\nodir\\x.ico", "Directory \\nodir not found", "C:\\", "*.ico"},
         TypedCase{"wildcard_directory", "s*b\\x.ico", "Directory s*b not found", "C:\\", "x.ico"},
         TypedCase{"wildcard_in_directory_part", "s*b\\*.ico", "Directory s*b not found", "C:\\", "*.ico"},

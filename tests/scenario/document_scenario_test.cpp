@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "files/selector.h"
 #include "tests/scenario/editor_places.h"
 #include "tests/scenario/program_run.h"
 
@@ -219,7 +220,7 @@ TEST_P(DocumentScenario, EveryMessageIsShownByTheBoxThatLedToIt) {
         {"save: no name part", true, SaveAsName(9, "c:\\"), bad_name, save_box_kept},
         {"save: a missing directory", true, SaveAsName(9, "nodir\\bell"), {"Directory nodir not found"},
          save_box_kept},
-        {"save: a drive that does not exist", true, SaveAsName(9, "q:bell"), {"Invalid Drive Specification"},
+        {"save: a drive that does not exist", true, SaveAsName(9, "q:bell"), {INVALID_DRIVE_MESSAGE},
          save_box_kept},
         {"save: a reserved name", true, SaveAsName(9, "con"), reserved, save_box_kept},
         {"new: no size", false, at.New() + Places::Type("face") + at.NewOk(), {"   Please,define icon size correct"},
