@@ -4,20 +4,8 @@
 #include <cstring>
 
 #include "app/entry.h"
-#include "controls/msgbox.h"
 #include "files/selector.h"
 #include "machine/dos_psp.h"
-
-namespace {
-
-// What the load box allows a name, and how its messages show one: in capital
-// letters, control characters blanked, a long name shortened to its first 15 characters,
-// "..." and its end, 40 in all.
-constexpr int NAME_SIZE = 128;
-constexpr int16_t MESSAGE_NAME_KEEP = 15;
-constexpr int16_t MESSAGE_NAME_MAX = 40;
-
-}  // namespace
 
 void LoadCommandTailDocument() {
     const uint8_t* psp = machine::dos::ProgramPrefix();
@@ -30,19 +18,15 @@ void LoadCommandTailDocument() {
     while (word < length && text[word] != ' ' && text[word] != '\r') ++word;
     if (word == 0) return;
 
-    char name[NAME_SIZE];
+    char name[machine::dos::COMMAND_TAIL_MAX + 1];  // the longest word the tail can hold
     std::memcpy(name, text, static_cast<size_t>(word));
     name[word] = 0;
     if (IsReservedName(name)) {
-        MessageBoxPrintf("This reserved DOS name is not allowed.");
+        ShowReservedNameMessage();
         return;
     }
     if (!FileExists(name)) {
-        char shown[NAME_SIZE];
-        std::memcpy(shown, name, sizeof shown);
-        for (char* c = shown; *c != 0; ++c) *c = static_cast<uint8_t>(*c) < 0x20 ? ' ' : UpperCaseChar(*c);
-        ShortenString(shown, MESSAGE_NAME_KEEP, MESSAGE_NAME_MAX);
-        MessageBoxPrintf("File %s not found", shown);
+        ShowFileNotFound(name);
         return;
     }
     // The list shows names in small letters, and hands the box's Ok the name

@@ -212,7 +212,7 @@ int16_t CheckFileName(const char* name) {
         return 0;
     }
     if (IsReservedName(ISText[0])) {
-        MessageBoxPrintf("This reserved DOS name is not allowed.");
+        ShowReservedNameMessage();
         iCurIS = 0;
         RedefineIS(pFileNameText);
         return 0;
@@ -221,14 +221,22 @@ int16_t CheckFileName(const char* name) {
         iFileFound = 1;
         return 1;
     }
-    char upper[PATH_SIZE];
-    CopyText(upper, name, sizeof upper);
-    for (char* c = upper; *c != 0; ++c) *c = UpperCaseChar(*c);
-    char shown[PATH_SIZE];
-    MessageName(shown, upper, sizeof shown, FILE_NOT_FOUND);
-    MessageBoxPrintf(FILE_NOT_FOUND, shown);
+    ShowFileNotFound(name);
     iFileFound = 0;
     return 0;
+}
+
+void ShowReservedNameMessage() { MessageBoxPrintf("This reserved DOS name is not allowed."); }
+
+void ShowFileNotFound(const char* name) {
+    // Room for a name longer than a path: the command line may give one.
+    constexpr size_t NAME_ROOM = 2 * PATH_SIZE;
+    char upper[NAME_ROOM];
+    CopyText(upper, name, sizeof upper);
+    for (char* c = upper; *c != 0; ++c) *c = UpperCaseChar(*c);
+    char shown[NAME_ROOM];
+    MessageName(shown, upper, sizeof shown, FILE_NOT_FOUND);
+    MessageBoxPrintf(FILE_NOT_FOUND, shown);
 }
 
 // ---- The list ----------------------------------------------------------------------------------

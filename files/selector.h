@@ -66,6 +66,11 @@ int16_t ValidatePath(const char* path);
 int16_t FileExists(const char* path);
 // 1 when the load box's typed name may be loaded; else 0 after its message.
 int16_t CheckFileName(const char* name);
+// The load box's two refusals of a name, for any other way of naming a file
+// to load: a reserved DOS device name, and a file that is not there (named
+// in capitals, shortened only when the message would not fit its box).
+void ShowReservedNameMessage();
+void ShowFileNotFound(const char* name);
 // 1 when the name part of `path` (SplitTypedPath's), in its case as typed
 // and without extension, is a device.
 int16_t IsReservedName(const char* path);
