@@ -59,6 +59,12 @@ int16_t PreviewY() {
 
 int16_t PanelBottom() { return I16(11 * iSystemFontHeight); }
 
+// The desktop again over the whole canvas area, so that nothing of a larger
+// document drawn before stays.
+void EraseCanvasArea() {
+    FillDesktop(ERASE_X1, I16(Top() - 3), ERASE_X2, I16(iMaxY - 5 * iSystemFontHeight + 53));
+}
+
 // The part of the preview that is shown: a wide document's is cut at the
 // screen's right edge, a tall one's at the panel's bottom.
 int16_t PreviewShownWidth() {
@@ -124,14 +130,12 @@ void DrawCanvas() {
     iCanvasShown = 1;
     ComputeCellSize();
     MouseHide();
-    const int16_t h = iSystemFontHeight, top = Top();
+    const int16_t top = Top();
     const int16_t cw = iCellWidth, ch = iCellHeight;
     const int16_t w = PixelWidth(), rows = iIconPixelHeight;
     const int16_t right = I16(CANVAS_X + w * cw), bottom = I16(top + rows * ch);
 
-    // The desktop again over the whole canvas area, so that nothing of a
-    // larger document drawn before stays.
-    FillDesktop(ERASE_X1, I16(top - 3), ERASE_X2, I16(iMaxY - 5 * h + 53));
+    EraseCanvasArea();
 
     SetRect(CANVAS_X, top, I16(right - 3), I16(bottom - 3), &CanvasRect);
     SetColor(static_cast<uint8_t>(iBackColor));
@@ -159,10 +163,9 @@ void HideCanvas() {
     iCanvasShown = 0;
     CanvasRect = {0, 0, 0, 0};
     MouseHide();
-    const int16_t h = iSystemFontHeight, top = Top();
-    FillDesktop(ERASE_X1, I16(top - 3), ERASE_X2, I16(iMaxY - 5 * h + 53));
-    // The panel's raised frame reaches two pixels beyond its face.
-    FillDesktop(PANEL_X1 - 2, I16(top - 2), PANEL_X2 + 2, I16(11 * h + 2));
+    EraseCanvasArea();
+    FillDesktop(PANEL_X1 - PANEL_FRAME, I16(Top() - PANEL_FRAME), PANEL_X2 + PANEL_FRAME,
+                I16(PanelBottom() + PANEL_FRAME));
     MouseShow();
 }
 
