@@ -29,17 +29,25 @@ int16_t iSLHeld[MAX_LEVEL_NUM] = {};
 int16_t iActiveLine = -1;
 int16_t iLastItem = -1;
 SLItem* pCurItem = nullptr;
-
-void ResetScrollListState() {
-    pCurItem = nullptr;
-    iLastItem = -1;
-    for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLHeld[l] = 0;
-}
 int16_t iView = SL_MIN_VIEW;
 int16_t iTopItem = 0;
 int16_t iSLX = 0, iSLY = 0;
 Rect SLLineRect[MAX_SL_VIEW_NUM] = {};
 Rect SLRect = {};
+
+void ResetScrollListState() {
+    // The items of an earlier machine went with its memory: forgotten, never
+    // given back.
+    pCurItem = nullptr;
+    iLastItem = -1;
+    iActiveLine = -1;
+    for (int16_t l = 0; l < MAX_LEVEL_NUM; ++l) iSLDefined[l] = iSLHeld[l] = 0;
+    iView = SL_MIN_VIEW;
+    iTopItem = 0;
+    iSLX = iSLY = 0;
+    for (Rect& line : SLLineRect) line = {};
+    SLRect = {};
+}
 
 namespace {
 
