@@ -56,7 +56,10 @@ void BM_DrawCanvasLargestWithGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawCanvasLargestWithGrid)->Unit(benchmark::kMillisecond);
 
-void BM_PenStrokeLarge(benchmark::State& state) {
+// The Large pen on the largest document, setting and clearing in turn with
+// `stroke`.
+template <class Stroke>
+void TimeLargePen(benchmark::State& state, Stroke stroke) {
     StartCanvas();
     bench::FillBarSeconds();
     iPenSize = 7;
@@ -65,10 +68,15 @@ void BM_PenStrokeLarge(benchmark::State& state) {
     for (auto _ : state) {
         on ^= 1;
         const double start = bench::CpuSeconds();
-        PenStroke(40, 30, on);  // a whole 7 x 7 square in the middle
+        stroke(on);
         seconds += bench::CpuSeconds() - start;
     }
     ReportRatio(state, seconds);
+}
+
+void BM_PenStrokeLarge(benchmark::State& state) {
+    // A whole 7 x 7 square in the middle.
+    TimeLargePen(state, [](int16_t on) { PenStroke(40, 30, on); });
 }
 BENCHMARK(BM_PenStrokeLarge)->Unit(benchmark::kMicrosecond);
 
@@ -76,18 +84,7 @@ BENCHMARK(BM_PenStrokeLarge)->Unit(benchmark::kMicrosecond);
 // corner of the largest document with the Large pen, every cell of the line
 // stamped.
 void BM_PenLineLargeCornerToCorner(benchmark::State& state) {
-    StartCanvas();
-    bench::FillBarSeconds();
-    iPenSize = 7;
-    int16_t on = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        on ^= 1;
-        const double start = bench::CpuSeconds();
-        PenLine(0, 0, MAX_WIDTH * 8 - 1, MAX_HEIGHT - 1, on);
-        seconds += bench::CpuSeconds() - start;
-    }
-    ReportRatio(state, seconds);
+    TimeLargePen(state, [](int16_t on) { PenLine(0, 0, MAX_WIDTH * 8 - 1, MAX_HEIGHT - 1, on); });
 }
 BENCHMARK(BM_PenLineLargeCornerToCorner)->Unit(benchmark::kMicrosecond);
 

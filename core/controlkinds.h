@@ -14,7 +14,7 @@
 //
 // The core walks the table without knowing any kind: this header is all it
 // sees. The table itself, the one place that names every kind, is defined
-// above all of them, at the top of the toolkit (files/controlkinds.cpp). A
+// above all of them, at the top of the toolkit (files/kindtable.cpp). A
 // new kind is one file of its own and one row there (and a FOCUS_ value below
 // if it can take the focus).
 //
@@ -112,7 +112,7 @@ constexpr std::array<const ControlKind*, N> KindOrder(const ControlKind (&kinds)
 
 // ---- Walks --------------------------------------------------------------------------------
 
-// Defined with the table (files/controlkinds.cpp).
+// Defined with the table (files/kindtable.cpp).
 
 // Every kind, in the dispatch chain's order.
 std::span<const ControlKind> ControlKinds();
