@@ -20,6 +20,7 @@
 
 #include "machine/bios.h"
 #include "machine/dos_internal.h"
+#include "machine/dos_psp.h"
 #include "machine/host.h"
 #include "machine/poison.h"
 
@@ -769,6 +770,7 @@ void ResetDos(const Settings& settings) {
         handle.access = h == 0 ? ACCESS_READ : h <= 2 ? ACCESS_WRITE : ACCESS_READ_WRITE;
         handle.info = DEVICE_IS_CHARACTER | (h <= 2 ? 0x03 : 0x04);
     }
+    ResetProgramPrefix(g.drive_dirs[DRIVE_C], settings.command_file);
 }
 
 }  // namespace machine::dos
