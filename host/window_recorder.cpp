@@ -104,8 +104,6 @@ bool StartRecording(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Recording() { return g.file != nullptr; }
-
 void RecordTicks(uint32_t count) {
     if (g.file) g.ticks += count;
 }
