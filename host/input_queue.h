@@ -37,11 +37,9 @@ public:
 
     void Push(const InputReport& report);
     bool Empty() const { return reports_.empty(); }
-    std::size_t Size() const { return reports_.size(); }
     // Hands the oldest report to the machine (a keystroke, a mouse report or
     // a wheel turn): true when there was one.
     bool DeliverOne();
-    void Clear() { reports_.clear(); }
 
 private:
     // Merges the oldest movement followed by another movement: false when

@@ -21,11 +21,11 @@
 #include <string>
 
 #include "core/startup.h"
-#include "host/window_recorder.h"
 #include "host/script.h"
 #include "host/settings.h"
 #include "host/signals.h"
 #include "host/window.h"
+#include "host/window_recorder.h"
 #include "input/hooks.h"
 #include "machine/console.h"
 #include "machine/host.h"
@@ -173,6 +173,13 @@ std::string EnterFileFolder(const std::string& file, std::string* name_there) {
     return CurrentDirectory();
 }
 
+// A path the user gave in a setting (the script, the recording), as seen
+// from the folder the program was started in, which it has left when a file
+// was named on the command line.
+std::string FromLaunchFolder(const char* path, const std::string& launch_dir, const std::string& start_dir) {
+    return path[0] == '/' || launch_dir == start_dir ? std::string(path) : launch_dir + "/" + path;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,9 +218,7 @@ int main(int argc, char** argv) {
     const bool windowed = !script || !*script;
     if (!windowed) {
         std::string error;
-        const std::string script_path =
-            script[0] == '/' || launch_dir == start_dir ? script : launch_dir + "/" + script;
-        host = host::CreateScriptHost(script_path, launch_dir, &error);
+        host = host::CreateScriptHost(FromLaunchFolder(script, launch_dir, start_dir), launch_dir, &error);
         if (!host) {
             std::fprintf(stderr, "pixwright: %s\n", error.c_str());
             return 2;
@@ -222,8 +227,7 @@ int main(int argc, char** argv) {
         std::string error;
         // What the user does is written as a script from the first input on.
         if (const char* record = std::getenv("PIXWRIGHT_RECORD"); record && *record) {
-            const std::string path = record[0] == '/' ? record : launch_dir + "/" + record;
-            if (!host::StartRecording(path, &error)) {
+            if (!host::StartRecording(FromLaunchFolder(record, launch_dir, start_dir), &error)) {
                 std::fprintf(stderr, "pixwright: %s\n", error.c_str());
                 return 2;
             }

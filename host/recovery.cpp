@@ -69,14 +69,16 @@ bool WriteAll(int fd, const uint8_t* bytes, std::size_t count) {
     return true;
 }
 
-}  // namespace
-
+// The folder the files go to: $XDG_STATE_HOME/pixwright when that is an
+// absolute path, else $HOME/.local/state/pixwright.
 std::string RecoveryDirectory() {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/') return std::string(state) + "/pixwright";
     const char* home = std::getenv("HOME");
     return std::string(home && home[0] == '/' ? home : "/tmp") + "/.local/state/pixwright";
 }
+
+}  // namespace
 
 std::string WriteRecoveryFile() {
     const machine::multiplex::Keepsake* keep = machine::multiplex::DocumentToKeep();

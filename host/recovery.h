@@ -4,8 +4,8 @@
 // second SIGINT, its window destroyed or its display gone) while the program
 // has told the machine of a document with unsaved changes (interrupt 2Fh,
 // AX = C501h; machine/multiplex.h), the host writes that document's bytes to
-// a new file in $XDG_STATE_HOME/pixwright/ (by default
-// ~/.local/state/pixwright/), named after the document with the time of the
+// a new file in $XDG_STATE_HOME/pixwright/ (when that is an absolute path,
+// else ~/.local/state/pixwright/), named after the document with the time of the
 // end ("smile-20261213-091500.ico"), and prints one line naming it. An
 // existing file is never written over: a name that is taken gets "-2", "-3"
 // ... before its extension.
@@ -14,10 +14,6 @@
 #include <string>
 
 namespace host {
-
-// The folder the files go to: $XDG_STATE_HOME/pixwright when that is an
-// absolute path, else $HOME/.local/state/pixwright.
-std::string RecoveryDirectory();
 
 // Writes the document to keep, if any, and prints the line saying where (or
 // why it could not be written). Returns the file's path, or "" when nothing

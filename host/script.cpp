@@ -21,11 +21,6 @@ namespace {
 
 // ---- Key names -----------------------------------------------------------------
 
-struct NamedKey {
-    const char* name;
-    uint16_t word;
-};
-
 // Named keys as the BIOS's enhanced service reports them on a US keyboard:
 // the grey cursor block carries E0h in the low byte, the keypad forms 00h.
 constexpr NamedKey NAMED_KEYS[] = {
@@ -378,6 +373,8 @@ private:
 }  // namespace
 
 uint16_t KeyWordForName(const std::string& name) { return NameToKeyWord(name); }
+
+std::span<const NamedKey> NamedKeys() { return NAMED_KEYS; }
 
 bool ParseScript(const std::string& text, const std::string& start_dir,
                  std::vector<ScriptStep>* steps, std::string* error) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ bool ParseScript(const std::string& text, const std::string& start_dir,
 
 // The BIOS key word for a key name of the `key` command; 0 if unknown.
 uint16_t KeyWordForName(const std::string& name);
+
+// The named keys of the `key` command (Enter, Esc, F1 ...), each with the key
+// word it types, in the order the script language lists them.
+struct NamedKey {
+    const char* name;
+    uint16_t word;
+};
+std::span<const NamedKey> NamedKeys();
 
 // Reads and parses the script file; null with a message in *error when the
 // file cannot be read or a line is bad.

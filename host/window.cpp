@@ -7,8 +7,6 @@
 #include "host/window.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,18 +15,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <vector>
 
+#include "host/input_queue.h"
+#include "host/signals.h"
 #include "host/window_frame.h"
+#include "host/window_keys.h"
 #include "host/window_quiet.h"
 #include "host/window_recorder.h"
 #include "host/window_sound.h"
 #include "host/window_timing.h"
-#include "host/input_queue.h"
-#include "host/signals.h"
-#include "host/window_keys.h"
-#include "host/window_x11.h"
 #include "host/window_view.h"
+#include "host/window_x11.h"
 #include "machine/bios.h"
 #include "machine/codepage.h"
 #include "machine/machine.h"
@@ -80,7 +77,6 @@ uint32_t TicksSinceMidnight() {
     const auto ticks = static_cast<uint32_t>(seconds * TICKS_PER_SECOND);
     return std::min(ticks, machine::bios::TICKS_PER_DAY - 1);
 }
-
 
 class WindowHost;
 // The host whose window is open, for the end of the process.

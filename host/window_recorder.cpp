@@ -12,18 +12,10 @@ namespace host {
 
 namespace {
 
-// Named keys of the script language; each is checked against the script
-// host's own table (KeyWordForName), so a name written here always types the
-// key word it stands for.
-constexpr const char* KEY_NAMES[] = {
-    "Enter", "KpEnter", "Esc", "Tab", "S-Tab", "Space", "Backspace", "Insert", "Delete", "Left", "Right",
-    "Up", "Down", "Home", "End", "PgUp", "PgDn", "KpInsert", "KpDelete", "KpLeft", "KpRight", "KpUp",
-    "KpDown", "KpHome", "KpEnd", "KpPgUp", "KpPgDn", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8",
-    "F9", "F10", "F11", "F12",
-};
-
-// Key word to the name that types it: named keys first, then single
-// characters (ASCII and Cyrillic), then C-x and A-x.
+// Key word to the name that types it: the script host's named keys first,
+// then single characters (ASCII and Cyrillic), then C-x and A-x. Each name
+// is looked up in the script host's own tables (KeyWordForName), so a name
+// written here always types the key word it stands for.
 const std::map<uint16_t, std::string>& NameTable() {
     static const std::map<uint16_t, std::string> table = [] {
         std::map<uint16_t, std::string> t;
@@ -31,7 +23,7 @@ const std::map<uint16_t, std::string>& NameTable() {
             const uint16_t word = KeyWordForName(name);
             if (word) t.emplace(word, name);
         };
-        for (const char* name : KEY_NAMES) add(name);
+        for (const NamedKey& key : NamedKeys()) add(key.name);
         // '#' would start a comment.
         for (int c = 0x21; c <= 0x7E; ++c)
             if (c != '#') add(std::string(1, static_cast<char>(c)));
@@ -111,8 +103,6 @@ bool StartRecording(const std::string& path, std::string* error) {
     Line("# Recorded by the window host; replay with PIXWRIGHT_SCRIPT=<this file>.");
     return true;
 }
-
-bool Recording() { return g.file != nullptr; }
 
 void RecordTicks(uint32_t count) {
     if (g.file) g.ticks += count;

@@ -20,7 +20,6 @@ namespace host {
 // Starts writing the recording to `path` (created or cut): false with the
 // reason in *error when the file cannot be written.
 bool StartRecording(const std::string& path, std::string* error);
-bool Recording();
 
 // What the host raised; each does nothing while no recording runs.
 void RecordTicks(uint32_t count);

@@ -19,7 +19,6 @@ constexpr Uint32 MAX_QUEUED_AUDIO_BYTES = AUDIO_RATE * sizeof(int16_t) * 2;
 
 }  // namespace
 
-
 bool WindowSound::Open() {
     if (audio_) return true;
     if (failed_) return false;

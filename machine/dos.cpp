@@ -20,6 +20,7 @@
 
 #include "machine/bios.h"
 #include "machine/dos_internal.h"
+#include "machine/dos_psp.h"
 #include "machine/host.h"
 #include "machine/poison.h"
 
@@ -280,6 +281,12 @@ Result OpenResource(const char* path, uint8_t access) {
     return NewHandle(HandleKind::File, fd, ACCESS_READ, g.current_drive);
 }
 
+// What a host error while a file is made or cut means to DOS: a full disk
+// is a write fault; anything else refuses the name.
+uint16_t CreateError(int error) {
+    return error == ENOSPC || error == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED;
+}
+
 }  // namespace
 
 Result Create(const char* path, uint16_t attribute) {
@@ -313,11 +320,11 @@ Result Create(const char* path, uint16_t attribute) {
         if (lstat(target.path.c_str(), &info) == 0) return Fail(ERROR_ACCESS_DENIED);
         target.new_mode = (attribute & ATTR_READ_ONLY) ? 0444 : 0666;
     }
-    if (target.exists && fd < 0) return Fail(errno == ENOSPC || errno == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED);
+    if (target.exists && fd < 0) return Fail(CreateError(errno));
     if (!internal::BeginChange(&target, &fd, true)) {
         const int error = errno;
         if (fd >= 0) close(fd);
-        return Fail(error == ENOSPC || error == EDQUOT ? ERROR_WRITE_FAULT : ERROR_ACCESS_DENIED);
+        return Fail(CreateError(error));
     }
     Result r = NewHandle(HandleKind::File, fd, ACCESS_READ_WRITE, drive);
     if (r.carry) {
@@ -769,6 +776,7 @@ void ResetDos(const Settings& settings) {
         handle.access = h == 0 ? ACCESS_READ : h <= 2 ? ACCESS_WRITE : ACCESS_READ_WRITE;
         handle.info = DEVICE_IS_CHARACTER | (h <= 2 ? 0x03 : 0x04);
     }
+    ResetProgramPrefix(g.drive_dirs[DRIVE_C], settings.command_file);
 }
 
 }  // namespace machine::dos

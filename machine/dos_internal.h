@@ -72,6 +72,12 @@ void ForgetDirectories();
 // under it.
 bool NameListed(const std::string& host_dir, const std::string& dos_name);
 
+// Where the host path `path` leads, every symbolic link followed, when that
+// is `root` (a drive's directory) or inside it; "" when it leads outside the
+// drive, or nowhere. A link is shown, and written through, only while this
+// holds.
+std::string RealPathInside(const std::string& path, const std::string& root);
+
 // ---- Writes that change a file at once and whole (dos_write.cpp) ----
 //
 // A handle that changes a file of a drive writes into a hidden file beside

@@ -332,19 +332,6 @@ DirCache& Cache(const std::string& host_dir, bool check) {
     return cache;
 }
 
-std::string RealPath(const std::string& path) {
-    char buffer[PATH_MAX];
-    return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
-}
-
-// True when `path` (a symbolic link) resolves inside `root`.
-bool InsideRoot(const std::string& path, const std::string& root) {
-    std::string real = RealPath(path);
-    std::string real_root = RealPath(root);
-    if (real.empty() || real_root.empty()) return false;
-    return real == real_root || real.compare(0, real_root.size() + 1, real_root + "/") == 0;
-}
-
 // Settles an entry of unknown kind: a symbolic link is shown only while it
 // stays inside the drive, and then as what it points to. A link is checked
 // at every look, never kept: what it points to can move outside the drive
@@ -356,7 +343,7 @@ Kind Resolve(const std::string& host_dir, const std::string& root, CachedEntry& 
     struct stat info {};
     if (lstat(path.c_str(), &link_info) != 0) return Kind::Left;  // gone: listed again later
     const bool link = S_ISLNK(link_info.st_mode);
-    if (link && !InsideRoot(path, root)) return Kind::Left;
+    if (link && RealPathInside(path, root).empty()) return Kind::Left;
     if (stat(path.c_str(), &info) != 0) return Kind::Left;
     const Kind kind = S_ISDIR(info.st_mode) ? Kind::Directory : S_ISREG(info.st_mode) ? Kind::File : Kind::Left;
     if (!link) e.kind = kind;
@@ -436,6 +423,23 @@ bool FindEntry(const std::string& host_dir, const std::string& root, const std::
         return true;
     }
     return false;
+}
+
+namespace {
+
+std::string RealPath(const std::string& path) {
+    char buffer[PATH_MAX];
+    return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+}  // namespace
+
+std::string RealPathInside(const std::string& path, const std::string& root) {
+    const std::string real = RealPath(path);
+    const std::string real_root = RealPath(root);
+    if (real.empty() || real_root.empty()) return "";
+    const bool inside = real == real_root || real.compare(0, real_root.size() + 1, real_root + "/") == 0;
+    return inside ? real : "";
 }
 
 bool NameListed(const std::string& host_dir, const std::string& dos_name) {

@@ -1,8 +1,6 @@
 // The program segment prefix and its command tail (see dos_psp.h).
 #include "machine/dos_psp.h"
 
-#include <unistd.h>
-
 #include <cstring>
 
 #include "machine/codepage.h"
@@ -15,7 +13,6 @@ namespace {
 
 // INT 20h at offset 0, as every PSP starts; the rest is zero but the tail.
 constexpr uint8_t INT_20H[2] = {0xCD, 0x20};
-constexpr int DRIVE_C = 2;
 
 uint8_t g_psp[PSP_BYTES];
 
@@ -37,20 +34,10 @@ std::string CodePageName(const std::string& utf8) {
     return out;
 }
 
-}  // namespace
-
-const uint8_t* ProgramPrefix() { return g_psp; }
-
-std::string CommandTail() {
-    const uint8_t length = g_psp[COMMAND_TAIL_OFFSET];
-    std::string text(reinterpret_cast<const char*>(g_psp + COMMAND_TAIL_OFFSET + 1),
-                     length <= COMMAND_TAIL_MAX ? length : COMMAND_TAIL_MAX);
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    const std::size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
+// The DOS name under which the host file `host_name` of the host directory
+// `host_dir` is seen (code page 866): its own 8.3 name, or its alias; for a
+// name that is not there, the name itself in code page 866 (see
+// CodePageName), so that opening it fails as it should.
 std::string DosNameOfHostFile(const std::string& host_dir, const std::string& host_name) {
     // The directory's own listing gives every host name its DOS name; the
     // search starts at the root of a drive made of that very directory.
@@ -66,18 +53,27 @@ std::string DosNameOfHostFile(const std::string& host_dir, const std::string& ho
     return CodePageName(host_name);
 }
 
-void ResetProgramPrefix(const Settings& settings) {
+}  // namespace
+
+const uint8_t* ProgramPrefix() { return g_psp; }
+
+std::string CommandTail() {
+    const uint8_t length = g_psp[COMMAND_TAIL_OFFSET];
+    std::string text(reinterpret_cast<const char*>(g_psp + COMMAND_TAIL_OFFSET + 1),
+                     length <= COMMAND_TAIL_MAX ? length : COMMAND_TAIL_MAX);
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+void ResetProgramPrefix(const std::string& drive_c_dir, const std::string& command_file) {
     std::memset(g_psp, 0, sizeof g_psp);
     std::memcpy(g_psp, INT_20H, sizeof INT_20H);
     std::string text;
-    if (!settings.command_file.empty()) {
-        std::string dir = settings.drives[DRIVE_C];
-        if (dir.empty()) {
-            char cwd[4096];
-            if (getcwd(cwd, sizeof cwd)) dir = cwd;
-        }
+    if (!command_file.empty()) {
         // As typed at the prompt: one blank after the program's name.
-        text = " " + DosNameOfHostFile(dir, settings.command_file);
+        text = " " + DosNameOfHostFile(drive_c_dir, command_file);
         if (text.size() > COMMAND_TAIL_MAX) text.resize(COMMAND_TAIL_MAX);
     }
     g_psp[COMMAND_TAIL_OFFSET] = static_cast<uint8_t>(text.size());

@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/machine.h"
-
 namespace machine::dos {
 
 constexpr int PSP_BYTES = 256;
@@ -31,13 +29,8 @@ const uint8_t* ProgramPrefix();
 // of the file, or empty.
 std::string CommandTail();
 
-// At reset (called by machine::Reset after the drives are set up).
-void ResetProgramPrefix(const Settings& settings);
-
-// The DOS name under which the host file `host_name` of the host directory
-// `host_dir` is seen (code page 866): its own 8.3 name, or its alias; for a
-// name that is not there, the name itself in code page 866 (blanks and the
-// characters that code page lacks become '_'), so that opening it fails as it should.
-std::string DosNameOfHostFile(const std::string& host_dir, const std::string& host_name);
+// At reset (called by ResetDos once drive C:'s folder is known): the tail
+// names `command_file` of that folder, or nothing when it is empty.
+void ResetProgramPrefix(const std::string& drive_c_dir, const std::string& command_file);
 
 }  // namespace machine::dos

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,11 +33,6 @@ std::string DirectoryOf(const std::string& path) {
 std::string BaseOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string RealPathOf(const std::string& path) {
-    char buffer[PATH_MAX];
-    return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
 }
 
 // A hidden file beside `path`, made with O_EXCL: the descriptor, or -1 with
@@ -132,10 +126,8 @@ bool WriteTargetOf(const std::string& host_path, const std::string& root, std::s
         *target = host_path;
         return true;
     }
-    const std::string real = RealPathOf(host_path);
-    const std::string real_root = RealPathOf(root);
-    if (real.empty() || real_root.empty()) return false;
-    if (real != real_root && real.compare(0, real_root.size() + 1, real_root + "/") != 0) return false;
+    const std::string real = RealPathInside(host_path, root);
+    if (real.empty()) return false;
     *target = real;
     return true;
 }

@@ -6,7 +6,6 @@
 #include "machine/bios_video.h"
 #include "machine/cpu.h"
 #include "machine/dos.h"
-#include "machine/dos_psp.h"
 #include "machine/host.h"
 #include "machine/mouse.h"
 #include "machine/multiplex.h"
@@ -37,7 +36,6 @@ void Reset(const Settings& settings) {
     bios::ResetBios(settings.start_ticks);
     mouse::ResetDriver(settings.mouse_installed);
     dos::ResetDos(settings);
-    dos::ResetProgramPrefix(settings);
     multiplex::ResetMultiplex();
 }
 

@@ -33,6 +33,16 @@ void Clip() {
     g_state.y = std::clamp(g_state.y, g_min_y, g_max_y);
 }
 
+// Every report from the host, a movement, a button or the wheel, puts the
+// pointer where it says (within the range) with the buttons it says.
+void TakeReport(uint16_t buttons, int16_t x, int16_t y) {
+    g_state.x = x;
+    g_state.y = y;
+    Clip();
+    g_state.buttons = buttons;
+    g_dirty = true;
+}
+
 void ResetState() {
     g_state.show_counter = -1;  // hidden until the first Show, as a real driver
     g_min_x = 0;
@@ -113,11 +123,7 @@ uint16_t WheelSupport(uint16_t* capabilities) {
 
 void ReportWheel(int16_t count, uint16_t buttons, int16_t x, int16_t y) {
     if (!g_state.installed || count == 0) return;
-    g_state.x = x;
-    g_state.y = y;
-    Clip();
-    g_state.buttons = buttons;
-    g_dirty = true;
+    TakeReport(buttons, x, y);
     if (!g_wheel_asked || !g_callback || !(g_condition_mask & WHEEL_MOVED)) return;
     // BH holds a signed byte: a larger turn is reported as the most it can say.
     const int16_t notches = count > 127 ? 127 : count < -128 ? -128 : count;
@@ -131,11 +137,7 @@ bool PointerVisible() { return g_state.installed && g_state.show_counter == 0; }
 
 void Report(uint16_t mask, uint16_t buttons, int16_t x, int16_t y) {
     if (!g_state.installed) return;
-    g_state.x = x;
-    g_state.y = y;
-    Clip();
-    g_state.buttons = buttons;
-    g_dirty = true;
+    TakeReport(buttons, x, y);
     if (g_callback && (mask & g_condition_mask) != 0)
         g_callback(mask, buttons, static_cast<uint16_t>(g_state.x), static_cast<uint16_t>(g_state.y));
 }

@@ -16,10 +16,6 @@
 
 namespace machine::multiplex {
 
-constexpr uint16_t SET_TITLE = 0x168E;
-constexpr uint16_t KEEP_DOCUMENT = 0xC501;
-constexpr uint16_t KEEP_NOTHING = 0xC502;
-
 // 168Eh with DX = 0: 1 when the title was taken (DX other than 0 and a null
 // title are refused with 0). The title is a zero-ended string in code page
 // 866; it is cut at MAX_TITLE bytes.

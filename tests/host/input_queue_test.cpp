@@ -15,6 +15,7 @@
 #include "machine/machine.h"
 #include "machine/mouse.h"
 #include "tests/app/app_fixture.h"
+#include "tests/host/sdl_events.h"
 
 namespace {
 
@@ -134,21 +135,10 @@ TEST_P(BurstTest, TwoHundredReportsInOneLookKeepEveryCell) {
     // 32 x 24 at 1x: window pixels are screen pixels on the VGA.
     c_.Put("burst.ico", Bytes({4, 24}) + std::string(4 * 24, '\0'));
     ASSERT_EQ(LoadIcon("burst.ico"), 1);
+    // Every report with the left button held.
     auto at = [&](int cell_x, int cell_y, Uint32 type, Uint8 button) {
-        SDL_Event e{};
-        e.type = type;
-        const int x = CANVAS_X + cell_x * iCellWidth + iCellWidth / 2;
-        const int y = 3 * h() + cell_y * iCellHeight + 1;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.state = SDL_BUTTON_LMASK;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = button;
-        }
-        SDL_PushEvent(&e);
+        hosttest::PushMouse(type, CANVAS_X + cell_x * iCellWidth + iCellWidth / 2,
+                            3 * h() + cell_y * iCellHeight + 1, button, SDL_BUTTON_LMASK);
     };
     // Back and forth across every other row, a report every second cell: a
     // report lost on the way leaves its cells clear.

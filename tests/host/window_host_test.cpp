@@ -20,8 +20,11 @@
 #include "machine/mouse.h"
 #include "machine/speaker.h"
 #include "machine/vga.h"
+#include "tests/host/sdl_events.h"
 
 namespace {
+
+using hosttest::PushMouse;
 
 struct Report {
     uint16_t mask, buttons, x, y;
@@ -79,19 +82,6 @@ protected:
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
         std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
-        SDL_PushEvent(&e);
-    }
-    static void PushMouse(Uint32 type, int x, int y, Uint8 button = 0) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.x = x;
-            e.button.y = y;
-            e.button.button = button;
-        }
         SDL_PushEvent(&e);
     }
 

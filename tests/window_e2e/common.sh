@@ -17,6 +17,18 @@ fail() {
     exit 1
 }
 
+# make_work: a temporary folder, $work, removed when the script ends, and
+# the program started there ($pid, empty while none runs) ended with it.
+make_work() {
+    work=$(mktemp -d)
+    pid=
+    trap cleanup_work EXIT
+}
+cleanup_work() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+    rm -rf "$work"
+}
+
 # run_in_own_x_server LIMIT SCRIPT ARGS...: runs the script again inside an
 # X server of its own (-a: a free display number), 1280 x 1024, without key
 # auto-repeat so that a key is exactly one key word, within LIMIT seconds.

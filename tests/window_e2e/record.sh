@@ -24,13 +24,7 @@ need_tools xvfb-run Xvfb xdotool xwd convert python3 timeout
 
 [ -n "${PW_E2E_IN_X:-}" ] || run_in_own_x_server 120 "$0" "$@"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 mkdir "$work/live" "$work/replay"
 cp "$src/samples/smile.ico" "$work/live/"
 cp "$src/samples/smile.ico" "$work/replay/"

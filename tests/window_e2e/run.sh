@@ -65,13 +65,7 @@ if [ -z "${PW_E2E_IN_X:-}" ]; then
 fi
 
 # --- Inside the X server.
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work
 cd "$work" || fail "no temporary folder"
 read -r root_w root_h <<<"$(xdotool getdisplaygeometry)"
 # The ROM's 8 x 16 font, which the build also writes as a font file.
