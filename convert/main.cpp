@@ -191,17 +191,22 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, 
         *error = "cannot write in " + FolderOf(path) + ": " + std::strerror(errno);
         return false;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
+    // The error of the first step that failed (write, mode, sync, close), 0
+    // while none has; a write that takes no bytes counts as a full disk.
+    int failure = 0;
+    for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
+            break;
+        }
         done += static_cast<std::size_t>(n);
     }
-    const int write_errno = errno;
-    const bool written = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    if (close(fd) != 0 || !written) {
-        *error = std::string("cannot write ") + path + ": " + std::strerror(written ? errno : write_errno);
+    if (failure == 0 && (fchmod(fd, 0644) != 0 || fsync(fd) != 0)) failure = errno;
+    if (close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) {
+        *error = std::string("cannot write ") + path + ": " + std::strerror(failure);
         unlink(scratch.c_str());
         return false;
     }

@@ -2,7 +2,8 @@
 // and back to the same bytes; hand-written PBM (P1 and P4) and XBM files of
 // an odd width read to the document they draw, padded on the right; PNG
 // thresholds; refusals with their messages and exit codes; no file replaced
-// without --force and no scratch file left behind.
+// without --force and no scratch file left behind, not even by a write that
+// fails half way.
 #include <png.h>
 
 #include <gtest/gtest.h>
@@ -221,6 +222,16 @@ TEST_F(ConvertRun, RefusalsNameTheInputAndLoseNothing) {
     EXPECT_EQ(run.ReadFile("kept.png"), "not touched");
     for (const char* name : {"wide.ico", "tall.ico", "x.ico", "y.ico", "z.ico", "smile.bmp"})
         EXPECT_FALSE(run.Exists(name)) << name;
+    EXPECT_TRUE(Scratch().empty());
+
+    // A disk that takes no more than 1 KiB a file: the output stops half
+    // way, and neither it nor its scratch file is left.
+    run.SetWrapper({"/bin/bash", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\""});
+    const RunResult full = Convert({"--scale", "16", "smile.ico", "full.xbm"});
+    run.SetWrapper({});
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_NE(full.err.find("cannot write full.xbm: File too large"), std::string::npos) << full.err;
+    EXPECT_FALSE(run.Exists("full.xbm"));
     EXPECT_TRUE(Scratch().empty());
 
     // --force replaces; a batch with one bad input names it, converts the
