@@ -86,7 +86,7 @@ std::vector<std::pair<const char*, std::string>> Links(const Drives& t) {
         {"LINKOUT", t.outside},
         {"SECRET.TXT", t.outside + "/SECRET.TXT"},
         {"LINKIN", t.c + "/SUB"},
-        {"SUB/UP", "../outside"},
+        {"SUB/UP", "../../outside"},
     };
 }
 
