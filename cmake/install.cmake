@@ -20,6 +20,8 @@ add_executable(pixwright-convert ${CMAKE_SOURCE_DIR}/convert/main.cpp)
 target_link_libraries(pixwright-convert PRIVATE pw_convert_formats)
 target_compile_definitions(pixwright-convert PRIVATE PW_VERSION="${PROJECT_VERSION}")
 if(TARGET test_convert)
+  # The tests run the converter as the scenario tests run the editor.
+  target_sources(test_convert PRIVATE ${CMAKE_SOURCE_DIR}/tests/scenario/program_run.cpp)
   target_link_libraries(test_convert PRIVATE pw_convert_formats)
   add_dependencies(test_convert pixwright-convert)
 endif()

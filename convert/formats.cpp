@@ -189,10 +189,6 @@ void TakeTrailer(png_structp png, png_infop info, Bitmap* out) {
             if (!FromHex(texts[i].text, &out->trailer)) out->trailer.clear();
 }
 
-}  // namespace
-
-namespace {
-
 // The PNG's pixels as 8-bit RGBA into *rgba: everything that changes after
 // the jump point lives in the caller's objects, so a jump back on a damaged
 // file leaves nothing half-made in this frame.

@@ -87,11 +87,12 @@ struct Options {
     std::exit(EXIT_USAGE);
 }
 
-bool ParseThreshold(const char* text, int* out) {
+// A whole decimal number from `low` to `high`, and nothing after it.
+bool ParseNumber(const std::string& text, long low, long high, int* out) {
     char* end = nullptr;
     errno = 0;
-    const long v = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != 0 || v < 0 || v > 255) return false;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != 0 || v < low || v > high) return false;
     *out = static_cast<int>(v);
     return true;
 }
@@ -125,15 +126,11 @@ Options ParseArguments(int argc, char** argv) {
             convert::Format f;
             if (!convert::FormatOfName("." + o.to, &f)) Usage("unknown format " + o.to + " (ico, png, pbm or xbm)");
         } else if (arg == "--scale") {
-            char* end = nullptr;
             const std::string v = value("a number from 1 to 16");
-            const long n = std::strtol(v.c_str(), &end, 10);
-            if (end == v.c_str() || *end != 0 || n < 1 || n > MAX_SCALE)
-                Usage("--scale takes a number from 1 to 16, not " + v);
-            o.scale = static_cast<int>(n);
+            if (!ParseNumber(v, 1, MAX_SCALE, &o.scale)) Usage("--scale takes a number from 1 to 16, not " + v);
         } else if (arg == "--threshold") {
-            if (!ParseThreshold(value("a number from 0 to 255").c_str(), &o.read.threshold))
-                Usage("--threshold takes a number from 0 to 255, not " + std::string(argv[i]));
+            const std::string v = value("a number from 0 to 255");
+            if (!ParseNumber(v, 0, 255, &o.read.threshold)) Usage("--threshold takes a number from 0 to 255, not " + v);
         } else {
             Usage("unknown option " + arg);
         }
@@ -153,34 +150,25 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out, std::stri
         *error = std::strerror(errno);
         return false;
     }
+    auto fail = [&](const std::string& why) {
+        close(fd);
+        *error = why;
+        return false;
+    };
+    const std::string too_large = "larger than " + std::to_string(MAX_INPUT_BYTES / (1024 * 1024)) + " MiB";
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        *error = "not a file";
-        return false;
-    }
-    if (st.st_size > MAX_INPUT_BYTES) {
-        close(fd);
-        *error = "larger than " + std::to_string(MAX_INPUT_BYTES / (1024 * 1024)) + " MiB";
-        return false;
-    }
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail("not a file");
+    if (st.st_size > MAX_INPUT_BYTES) return fail(too_large);
     out->clear();
     uint8_t buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            *error = std::strerror(errno);
-            close(fd);
-            return false;
-        }
+        if (n < 0) return fail(std::strerror(errno));
         if (n == 0) break;
         out->insert(out->end(), buffer, buffer + n);
-        if (out->size() > static_cast<std::size_t>(MAX_INPUT_BYTES)) {
-            close(fd);
-            *error = "larger than " + std::to_string(MAX_INPUT_BYTES / (1024 * 1024)) + " MiB";
-            return false;
-        }
+        // The file may have grown since it was measured.
+        if (out->size() > static_cast<std::size_t>(MAX_INPUT_BYTES)) return fail(too_large);
     }
     close(fd);
     return true;
@@ -203,17 +191,22 @@ bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes, 
         *error = "cannot write in " + FolderOf(path) + ": " + std::strerror(errno);
         return false;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
+    // The error of the first step that failed (write, mode, sync, close), 0
+    // while none has; a write that takes no bytes counts as a full disk.
+    int failure = 0;
+    for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) {
+            failure = n < 0 ? errno : ENOSPC;
+            break;
+        }
         done += static_cast<std::size_t>(n);
     }
-    const int write_errno = errno;
-    const bool written = done == bytes.size() && fchmod(fd, 0644) == 0 && fsync(fd) == 0;
-    if (close(fd) != 0 || !written) {
-        *error = std::string("cannot write ") + path + ": " + std::strerror(written ? errno : write_errno);
+    if (failure == 0 && (fchmod(fd, 0644) != 0 || fsync(fd) != 0)) failure = errno;
+    if (close(fd) != 0 && failure == 0) failure = errno;
+    if (failure != 0) {
+        *error = std::string("cannot write ") + path + ": " + std::strerror(failure);
         unlink(scratch.c_str());
         return false;
     }

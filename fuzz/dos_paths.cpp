@@ -79,30 +79,21 @@ struct Drives {
     std::string c, d, missing, resources, outside;
 };
 
-const Drives& Tree() {
-    static const Drives drives = [] {
-        Drives t;
-        t.c = fuzz::MakeTree("c", CTree());
-        t.d = fuzz::MakeTree("d", DTree());
-        t.resources = fuzz::MakeTree("res", {{"RES.TXT", "resource"}});
-        t.missing = fuzz::TempRoot() + "/no-diskette";
-        // Outside every drive: a file that a path must never reach.
-        t.outside = fuzz::MakeTree("outside", {{"SECRET.TXT", "secret"}, {"IN/", ""}});
-        return t;
-    }();
-    return drives;
-}
-
-// The symbolic links of C:, made again wherever a request removed, renamed
-// or replaced one (before the tree itself is restored, which keeps links).
-void MakeLinks(const Drives& t) {
-    const std::pair<std::string, std::string> links[] = {
+// The symbolic links of C: (name, target): out of the drive, to a file
+// outside it, back into it, and up out of a subfolder.
+std::vector<std::pair<const char*, std::string>> Links(const Drives& t) {
+    return {
         {"LINKOUT", t.outside},
         {"SECRET.TXT", t.outside + "/SECRET.TXT"},
         {"LINKIN", t.c + "/SUB"},
-        {"SUB/UP", "../outside"},
+        {"SUB/UP", "../../outside"},
     };
-    for (const auto& [name, target] : links) {
+}
+
+// The links made, and made again wherever a request removed, renamed or
+// replaced one (before the tree itself is restored, which keeps links).
+void MakeLinks(const Drives& t) {
+    for (const auto& [name, target] : Links(t)) {
         const std::string at = t.c + "/" + name;
         char now[PATH_MAX];
         const ssize_t n = readlink(at.c_str(), now, sizeof now - 1);
@@ -114,8 +105,23 @@ void MakeLinks(const Drives& t) {
     }
 }
 
+const Drives& Tree() {
+    static const Drives drives = [] {
+        Drives t;
+        t.c = fuzz::MakeTree("c", CTree());
+        t.d = fuzz::MakeTree("d", DTree());
+        t.resources = fuzz::MakeTree("res", {{"RES.TXT", "resource"}});
+        t.missing = fuzz::TempRoot() + "/no-diskette";
+        // Outside every drive: a file that a path must never reach.
+        t.outside = fuzz::MakeTree("outside", {{"SECRET.TXT", "secret"}, {"IN/", ""}});
+        MakeLinks(t);
+        return t;
+    }();
+    return drives;
+}
+
 std::vector<fuzz::TreeEntry> WithLinks(std::vector<fuzz::TreeEntry> entries) {
-    for (const char* link : {"LINKOUT", "SECRET.TXT", "LINKIN", "SUB/UP"}) entries.push_back({link, ""});
+    for (const auto& [name, target] : Links(Tree())) entries.push_back({name, ""});
     return entries;
 }
 
@@ -128,11 +134,6 @@ void CheckTerminated(const char* text, std::size_t buffer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Drives& t = Tree();
-    static const bool linked = [&t] {
-        MakeLinks(t);
-        return true;
-    }();
-    (void)linked;
     machine::Settings settings;
     settings.drives[1] = t.missing;
     settings.drives[2] = t.c;

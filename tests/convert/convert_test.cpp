@@ -2,16 +2,13 @@
 // and back to the same bytes; hand-written PBM (P1 and P4) and XBM files of
 // an odd width read to the document they draw, padded on the right; PNG
 // thresholds; refusals with their messages and exit codes; no file replaced
-// without --force and no scratch file left behind.
-#include <fcntl.h>
+// without --force and no scratch file left behind, not even by a write that
+// fails half way.
 #include <png.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,10 +16,12 @@
 #include <vector>
 
 #include "convert/formats.h"
+#include "tests/scenario/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using scenario::RunResult;
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -31,66 +30,27 @@ std::string Slurp(const std::string& path) {
     return s.str();
 }
 
-void Spit(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-// A folder of its own for each test, removed at the end.
+// The converter run as the scenario tests run the editor: in a folder of its
+// own (the run's drive folder), removed at the end, with what it printed and
+// its exit code.
 class ConvertRun : public testing::Test {
 protected:
-    void SetUp() override {
-        char templ[] = "/tmp/pixwright-convert-XXXXXX";
-        ASSERT_NE(mkdtemp(templ), nullptr);
-        dir = templ;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        for (auto& e : fs::recursive_directory_iterator(dir, ignored))
-            fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
-    }
-    std::string At(const std::string& name) const { return dir + "/" + name; }
+    ConvertRun() { run.SetProgram(std::string(PW_BINARY_DIR) + "/pixwright-convert"); }
 
     // The converter with these arguments, run in the test's folder.
-    Result Convert(const std::vector<std::string>& args) const {
-        const std::string program = std::string(PW_BINARY_DIR) + "/pixwright-convert";
-        const std::string out_path = dir + "/.out", err_path = dir + "/.err";
-        Result r;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || chdir(dir.c_str()) != 0) _exit(125);
-            dup2(out, 1);
-            dup2(err, 2);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(126);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFEXITED(status)) r.code = WEXITSTATUS(status);
-        r.out = Slurp(out_path);
-        r.err = Slurp(err_path);
-        fs::remove(out_path);
-        fs::remove(err_path);
-        return r;
+    RunResult Convert(const std::vector<std::string>& args) {
+        run.SetArguments(args);
+        return run.Run("");
     }
     // Names in the folder that a write left behind (its scratch files).
     std::vector<std::string> Scratch() const {
         std::vector<std::string> out;
-        for (auto& e : fs::directory_iterator(dir))
+        for (auto& e : fs::directory_iterator(run.Dir()))
             if (e.path().filename().string().rfind(".pixwright-convert", 0) == 0) out.push_back(e.path());
         return out;
     }
 
-    std::string dir;
+    scenario::ProgramRun run;
 };
 
 std::string Sample(const std::string& name) { return Slurp(std::string(PW_SOURCE_DIR) + "/samples/" + name); }
@@ -107,19 +67,19 @@ TEST_F(ConvertRun, EverySampleComesBackByteForByteThroughEachFormat) {
     const std::vector<std::string> samples = SampleNames();
     ASSERT_GE(samples.size(), 5u);
     for (const std::string& name : samples) {
-        Spit(At(name), Sample(name));
+        run.WriteFile(name, Sample(name));
         for (const char* ext : {"png", "pbm", "xbm"}) {
             SCOPED_TRACE(name + " through ." + ext);
             const std::string there = name + "." + ext, back = name + "." + ext + ".ico";
-            const Result to = Convert({name, there});
-            ASSERT_EQ(to.code, 0) << to.err;
-            const Result from = Convert({there, back});
-            ASSERT_EQ(from.code, 0) << from.err;
-            EXPECT_EQ(Slurp(At(back)), Sample(name));
+            const RunResult to = Convert({name, there});
+            ASSERT_EQ(to.exit_code, 0) << to.err;
+            const RunResult from = Convert({there, back});
+            ASSERT_EQ(from.exit_code, 0) << from.err;
+            EXPECT_EQ(run.ReadFile(back), Sample(name));
         }
     }
     // The PNG is 1-bit grey, as its header says (bit depth 1, colour type 0).
-    const std::string png = Slurp(At("smile.ico.png"));
+    const std::string png = run.ReadFile("smile.ico.png");
     ASSERT_GT(png.size(), 26u);
     EXPECT_EQ(png[24], 1);
     EXPECT_EQ(png[25], 0);
@@ -147,20 +107,20 @@ TEST_F(ConvertRun, HandWrittenFilesOfAnOddWidthArePaddedOnTheRight) {
     const Case cases[] = {{"p1.pbm", p1}, {"p4.pbm", p4}, {"odd.xbm", xbm}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        Spit(At(c.file), c.bytes);
-        const Result r = Convert({c.file, std::string(c.file) + ".ico"});
-        ASSERT_EQ(r.code, 0) << r.err;
-        EXPECT_EQ(Slurp(At(std::string(c.file) + ".ico")), ODD_DOCUMENT);
+        run.WriteFile(c.file, c.bytes);
+        const RunResult r = Convert({c.file, std::string(c.file) + ".ico"});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(run.ReadFile(std::string(c.file) + ".ico"), ODD_DOCUMENT);
         // Said once, on standard error.
         EXPECT_NE(r.err.find("padded with clear pixels on the right"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
     // In a batch of three odd inputs the note comes once.
-    fs::create_directory(At("out"));
-    const Result batch = Convert({"-o", "out", "p1.pbm", "p4.pbm", "odd.xbm"});
-    ASSERT_EQ(batch.code, 0) << batch.err;
+    run.MakeDir("out");
+    const RunResult batch = Convert({"-o", "out", "p1.pbm", "p4.pbm", "odd.xbm"});
+    ASSERT_EQ(batch.exit_code, 0) << batch.err;
     EXPECT_EQ(batch.err.find('\n'), batch.err.size() - 1) << batch.err;
-    for (const char* name : {"out/p1.ico", "out/p4.ico", "out/odd.ico"}) EXPECT_EQ(Slurp(At(name)), ODD_DOCUMENT) << name;
+    for (const char* name : {"out/p1.ico", "out/p4.ico", "out/odd.ico"}) EXPECT_EQ(run.ReadFile(name), ODD_DOCUMENT) << name;
 }
 
 // An 8 x 1 RGBA PNG of these pixels (r, g, b, a).
@@ -190,9 +150,9 @@ TEST_F(ConvertRun, PngColoursAndTransparencyTakeAThreshold) {
     // Two colours need none: the darker (red here) is set.
     const std::string two = RgbaPng({0xFF0000FF, 0xFFFF00FF, 0xFF0000FF, 0xFFFF00FF, 0xFFFF00FF, 0xFFFF00FF,
                                      0xFFFF00FF, 0xFF0000FF});
-    Spit(At("grey.png"), grey);
-    Spit(At("clear.png"), clear);
-    Spit(At("two.png"), two);
+    run.WriteFile("grey.png", grey);
+    run.WriteFile("clear.png", clear);
+    run.WriteFile("two.png", two);
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -213,26 +173,26 @@ TEST_F(ConvertRun, PngColoursAndTransparencyTakeAThreshold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Result r = Convert(c.args);
-        EXPECT_EQ(r.code, c.code) << r.err;
+        const RunResult r = Convert(c.args);
+        EXPECT_EQ(r.exit_code, c.code) << r.err;
         EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
-        const std::string out = At(c.args.back());
+        const std::string out = c.args.back();
         if (c.document.empty()) {
-            EXPECT_FALSE(fs::exists(out));
+            EXPECT_FALSE(run.Exists(out));
         } else {
-            EXPECT_EQ(Slurp(out), c.document);
+            EXPECT_EQ(run.ReadFile(out), c.document);
         }
     }
 }
 
 TEST_F(ConvertRun, RefusalsNameTheInputAndLoseNothing) {
-    Spit(At("smile.ico"), Sample("smile.ico"));
-    Spit(At("kept.png"), "not touched");
+    run.WriteFile("smile.ico", Sample("smile.ico"));
+    run.WriteFile("kept.png", "not touched");
     // 145 x 1 and 8 x 200: past the editor's width and height.
-    Spit(At("wide.pbm"), "P4 145 1\n" + std::string(19, '\xFF'));
-    Spit(At("tall.pbm"), "P4 8 200\n" + std::string(200, '\x81'));
-    Spit(At("bad.xbm"), "#define bad_width 8\n#define bad_height 2\nstatic char bad_bits[] = { 0x01 };\n");
-    Spit(At("bad.png"), "\x89PNG\r\n\x1A\n broken");
+    run.WriteFile("wide.pbm", "P4 145 1\n" + std::string(19, '\xFF'));
+    run.WriteFile("tall.pbm", "P4 8 200\n" + std::string(200, '\x81'));
+    run.WriteFile("bad.xbm", "#define bad_width 8\n#define bad_height 2\nstatic char bad_bits[] = { 0x01 };\n");
+    run.WriteFile("bad.png", "\x89PNG\r\n\x1A\n broken");
     struct Case {
         const char* what;
         std::vector<std::string> args;
@@ -254,34 +214,44 @@ TEST_F(ConvertRun, RefusalsNameTheInputAndLoseNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Result r = Convert(c.args);
-        EXPECT_EQ(r.code, c.code);
+        const RunResult r = Convert(c.args);
+        EXPECT_EQ(r.exit_code, c.code);
         EXPECT_NE(r.err.find(c.err_has), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
     }
-    EXPECT_EQ(Slurp(At("kept.png")), "not touched");
+    EXPECT_EQ(run.ReadFile("kept.png"), "not touched");
     for (const char* name : {"wide.ico", "tall.ico", "x.ico", "y.ico", "z.ico", "smile.bmp"})
-        EXPECT_FALSE(fs::exists(At(name))) << name;
+        EXPECT_FALSE(run.Exists(name)) << name;
+    EXPECT_TRUE(Scratch().empty());
+
+    // A disk that takes no more than 1 KiB a file: the output stops half
+    // way, and neither it nor its scratch file is left.
+    run.SetWrapper({"/bin/bash", "-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\""});
+    const RunResult full = Convert({"--scale", "16", "smile.ico", "full.xbm"});
+    run.SetWrapper({});
+    EXPECT_EQ(full.exit_code, 1);
+    EXPECT_NE(full.err.find("cannot write full.xbm: File too large"), std::string::npos) << full.err;
+    EXPECT_FALSE(run.Exists("full.xbm"));
     EXPECT_TRUE(Scratch().empty());
 
     // --force replaces; a batch with one bad input names it, converts the
     // others and ends with 1.
-    const Result forced = Convert({"--force", "smile.ico", "kept.png"});
-    EXPECT_EQ(forced.code, 0) << forced.err;
-    EXPECT_EQ(Slurp(At("kept.png")).substr(1, 3), "PNG");
-    fs::create_directory(At("out"));
-    Spit(At("house.ico"), Sample("house.ico"));
-    const Result batch = Convert({"-o", "out", "smile.ico", "bad.png", "house.ico"});
-    EXPECT_EQ(batch.code, 1);
+    const RunResult forced = Convert({"--force", "smile.ico", "kept.png"});
+    EXPECT_EQ(forced.exit_code, 0) << forced.err;
+    EXPECT_EQ(run.ReadFile("kept.png").substr(1, 3), "PNG");
+    run.MakeDir("out");
+    run.WriteFile("house.ico", Sample("house.ico"));
+    const RunResult batch = Convert({"-o", "out", "smile.ico", "bad.png", "house.ico"});
+    EXPECT_EQ(batch.exit_code, 1);
     EXPECT_NE(batch.err.find("bad.png"), std::string::npos) << batch.err;
-    EXPECT_TRUE(fs::exists(At("out/smile.png")));
-    EXPECT_TRUE(fs::exists(At("out/house.png")));
-    EXPECT_FALSE(fs::exists(At("out/bad.ico")));
+    EXPECT_TRUE(run.Exists("out/smile.png"));
+    EXPECT_TRUE(run.Exists("out/house.png"));
+    EXPECT_FALSE(run.Exists("out/bad.ico"));
 }
 
 TEST_F(ConvertRun, HelpStatesEachFormatsBitOrder) {
-    const Result r = Convert({"--help"});
-    EXPECT_EQ(r.code, 0);
+    const RunResult r = Convert({"--help"});
+    EXPECT_EQ(r.exit_code, 0);
     for (const char* says : {".ico  Pixwright's document", "bit 7 of each byte is the", ".xbm  X11 bitmap",
                              "bit 0 of each", "--threshold N", "--force"})
         EXPECT_NE(r.out.find(says), std::string::npos) << says;
