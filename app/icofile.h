@@ -31,10 +31,15 @@ struct Layout {
 // when the rows would end past MAX_DOCUMENT_BYTES or the size is zero.
 bool Parse(const uint8_t* bytes, int32_t length, Layout* layout);
 
-// Pixel (x, y) of rows of `width_bytes` bytes each: 1 set, 0 clear.
-inline int PixelOf(const uint8_t* rows, int32_t width_bytes, int32_t x, int32_t y) {
-    return (rows[y * width_bytes + x / 8] >> (7 - x % 8)) & 1;
-}
+// The largest document the editor's canvas shows, whose cells must be at
+// least 2 pixels wide (and so 1 high): 25 bytes (200 pixels) across, as the
+// grid takes at most 400 pixels; 199 rows on the VGA and 139 on the EGA, the
+// rows below the menu bar and above the banner. The preview beside the grid
+// is cut where it does not fit, so it sets no limit. The canvas's own test
+// checks these against what it shows.
+constexpr int32_t EDITOR_MAX_WIDTH_BYTES = 25;
+constexpr int32_t EDITOR_MAX_ROWS_VGA = 199;
+constexpr int32_t EDITOR_MAX_ROWS_EGA = 139;
 
 // Writes a whole document into `out` (of `out_size` bytes): header, the
 // rows (width_bytes * height bytes from `rows`), then `trailer`. The length

@@ -125,12 +125,12 @@ bool WriteIco(const Bitmap& in, std::vector<uint8_t>* out, bool* padded, std::st
     const int32_t max_rows_by_buffer = (icofile::MAX_DOCUMENT_BYTES - icofile::HEADER_BYTES -
                                         static_cast<int32_t>(in.trailer.size())) /
                                        std::max<int32_t>(width_bytes, 1);
-    if (in.width <= 0 || in.height <= 0 || width_bytes > EDITOR_MAX_WIDTH_BYTES ||
-        in.height > EDITOR_MAX_ROWS_VGA || in.height > max_rows_by_buffer) {
+    if (in.width <= 0 || in.height <= 0 || width_bytes > icofile::EDITOR_MAX_WIDTH_BYTES ||
+        in.height > icofile::EDITOR_MAX_ROWS_VGA || in.height > max_rows_by_buffer) {
         *error = "the picture is " + std::to_string(in.width) + " x " + std::to_string(in.height) +
                  " pixels, larger than the editor shows: at most " +
-                 std::to_string(8 * EDITOR_MAX_WIDTH_BYTES) + " pixels across, " +
-                 std::to_string(EDITOR_MAX_ROWS_VGA) + " rows (" + std::to_string(EDITOR_MAX_ROWS_EGA) +
+                 std::to_string(8 * icofile::EDITOR_MAX_WIDTH_BYTES) + " pixels across, " +
+                 std::to_string(icofile::EDITOR_MAX_ROWS_VGA) + " rows (" + std::to_string(icofile::EDITOR_MAX_ROWS_EGA) +
                  " on the EGA), and width in bytes times rows at most " +
                  std::to_string(icofile::MAX_DOCUMENT_BYTES - icofile::HEADER_BYTES);
         return false;

@@ -35,12 +35,9 @@ struct Bitmap {
 // take memory.
 constexpr int32_t MAX_INPUT_SIDE = 16384;
 constexpr int32_t MAX_INPUT_PIXELS = 4 * 1024 * 1024;
-// The largest document the editor shows: 18 bytes (144 pixels) across, for
-// its real-size view beside the grid; 199 rows on the VGA (139 on the EGA),
-// for cells at least 2 pixels wide; and rows that fit its 3584-byte buffer.
-constexpr int32_t EDITOR_MAX_WIDTH_BYTES = 18;
-constexpr int32_t EDITOR_MAX_ROWS_VGA = 199;
-constexpr int32_t EDITOR_MAX_ROWS_EGA = 139;
+// The largest document written is the largest the editor shows
+// (icofile::EDITOR_MAX_WIDTH_BYTES and the rows), with rows that fit its
+// 3584-byte buffer.
 
 // How a PNG with more than two colours, or with transparency, becomes black
 // and white: refused (-1), or a pixel is set when its grey level (after

@@ -32,7 +32,7 @@ constexpr int EXIT_OK = 0, EXIT_SOME_FAILED = 1, EXIT_USAGE = 2;
 // No input this program reads is larger (a PNG of MAX_INPUT_PIXELS pixels
 // in 16-bit RGBA without compression would be 32 MiB).
 constexpr off_t MAX_INPUT_BYTES = 64 * 1024 * 1024;
-// --scale at most (an editor's largest icon, 144 x 199, becomes 2304 x 3184).
+// --scale at most (an editor's largest icon, 200 x 199, becomes 3200 x 3184).
 constexpr int MAX_SCALE = 16;
 
 constexpr char HELP_TEXT[] =
@@ -52,7 +52,7 @@ constexpr char HELP_TEXT[] =
     "        byte is the leftmost pixel, 1 = set; rows padded to whole bytes.\n"
     "\n"
     "An .ico is a whole number of bytes wide: a narrower picture is padded\n"
-    "with clear pixels on the right. The editor shows at most 144 pixels\n"
+    "with clear pixels on the right. The editor shows at most 200 pixels\n"
     "across and 199 rows (139 on the EGA), width in bytes times rows at most\n"
     "3582; a larger picture is refused. Bytes an .ico holds after its rows\n"
     "are carried in a comment (PBM, XBM) or a text chunk (PNG) and come back.\n"

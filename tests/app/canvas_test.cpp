@@ -3,6 +3,7 @@
 // mouse through the input ring, Options and Clear through the menus.
 #include "tests/app/app_fixture.h"
 
+#include "app/icofile.h"
 #include "controls/boolchoice.h"
 #include "gfx/text.h"
 
@@ -76,6 +77,26 @@ TEST_P(CanvasTest, CellSizesFollowTheDocumentAndTheScreen) {
         EXPECT_EQ(CanvasRect.x2, CANVAS_X + 8 * c.width * cw - 3);
         EXPECT_EQ(CanvasRect.y2, Top() + c.height * (cw * 3 / 4) - 3);
         ExpectPixels({});
+    }
+}
+
+// The limits the converter writes to (app/icofile.h) are exactly what the
+// canvas shows on this screen: the largest document fits, one byte wider or
+// one row taller does not.
+TEST_P(CanvasTest, TheSharedLimitsAreWhatTheCanvasShows) {
+    const bool vga = GetParam().adapter == machine::AdapterKind::Vga;
+    const int rows = vga ? icofile::EDITOR_MAX_ROWS_VGA : icofile::EDITOR_MAX_ROWS_EGA;
+    const int width = icofile::EDITOR_MAX_WIDTH_BYTES;
+    struct Case {
+        int width, height;
+        int16_t shown;
+    };
+    const Case cases[] = {
+        {width, 1, 1}, {width + 1, 1, 0}, {1, rows, 1}, {1, rows + 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " bytes x " << c.height << " rows");
+        EXPECT_EQ(CanvasCanShow(static_cast<uint8_t>(c.width), static_cast<uint8_t>(c.height)), c.shown);
     }
 }
 

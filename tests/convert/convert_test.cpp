@@ -189,7 +189,7 @@ TEST_F(ConvertRun, RefusalsNameTheInputAndLoseNothing) {
     run.WriteFile("smile.ico", Sample("smile.ico"));
     run.WriteFile("kept.png", "not touched");
     // 145 x 1 and 8 x 200: past the editor's width and height.
-    run.WriteFile("wide.pbm", "P4 145 1\n" + std::string(19, '\xFF'));
+    run.WriteFile("wide.pbm", "P4 201 1\n" + std::string(26, '\xFF'));
     run.WriteFile("tall.pbm", "P4 8 200\n" + std::string(200, '\x81'));
     run.WriteFile("bad.xbm", "#define bad_width 8\n#define bad_height 2\nstatic char bad_bits[] = { 0x01 };\n");
     run.WriteFile("bad.png", "\x89PNG\r\n\x1A\n broken");
@@ -201,7 +201,7 @@ TEST_F(ConvertRun, RefusalsNameTheInputAndLoseNothing) {
     };
     const Case cases[] = {
         {"an existing output", {"smile.ico", "kept.png"}, 1, "kept.png exists (--force replaces it)"},
-        {"wider than the editor shows", {"wide.pbm", "wide.ico"}, 1, "at most 144 pixels across, 199 rows (139 on the EGA)"},
+        {"wider than the editor shows", {"wide.pbm", "wide.ico"}, 1, "at most 200 pixels across, 199 rows (139 on the EGA)"},
         {"taller than the editor shows", {"tall.pbm", "tall.ico"}, 1, "8 x 200 pixels, larger than the editor shows"},
         {"an X bitmap short of bytes", {"bad.xbm", "x.ico"}, 1, "bad.xbm: a damaged X bitmap file: 1 bytes where its size takes 2"},
         {"a damaged PNG", {"bad.png", "y.ico"}, 1, "bad.png: a damaged PNG file"},
