@@ -44,6 +44,10 @@ struct RunResult {
     std::string err;     // standard error
 };
 
+// The window titles a run's program showed, in order: the script host
+// prints each as a line "title TEXT" on standard error.
+std::vector<std::string> Titles(const std::string& err);
+
 // A PNG loaded as 0xRRGGBB pixels, row by row.
 struct Picture {
     int width = 0, height = 0;
