@@ -2,16 +2,9 @@
 // and the host. The guard is fuzz/guard.cpp.
 #include "fuzz/support.h"
 
-#include "fuzz/guard.h"
-
-#include <dirent.h>
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

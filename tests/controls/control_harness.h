@@ -38,7 +38,7 @@ protected:
     TestHost host;
 
     void SetUp() override {
-        host.Restart();  // a test may start the fixture again
+        host = TestHost{};  // a test may start the fixture again
         host.dry_tick = false;
         host.release_every = 1001;
         host.release_at_last = true;

@@ -6,12 +6,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "controls/boolchoice.h"
-#include "controls/inputstring.h"
 #include "controls/topmenu.h"
-#include "core/levels.h"
-#include "files/scrollbar.h"
-#include "files/scrolllist.h"
 #include "tests/controls/control_harness.h"
 
 namespace test {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,17 @@ constexpr int SCREEN_W = 640;
 // What Snapshot() (tests/support/test_host.h) gives: 640 x 480 colours.
 using ScreenShot = std::vector<uint8_t>;
 
+// The one test host, its plan called `mouse` as these tests call it. Never
+// copied: a copy's `mouse` would still name this one's plan.
+struct SelectorHost : TestHost {
+    SelectorHost() = default;
+    SelectorHost(const SelectorHost&) = delete;
+    std::deque<Step>& mouse = plan;
+};
+
 class SelectorTest : public ::testing::Test {
 protected:
-    TestHost host;
+    SelectorHost host;
     TempDrive c;
     TempDrive extra;  // E: when mapped, or the directory behind A:
 

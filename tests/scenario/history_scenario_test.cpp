@@ -6,7 +6,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@ namespace {
 using scenario::Document;
 using scenario::Places;
 using scenario::RunResult;
+using scenario::Titles;
 
 class HistoryScenario : public scenario::EditorRun {
 protected:
@@ -31,13 +31,6 @@ protected:
     std::string Draw(int x, int y) const { return "click " + at.AtCell(blank_, x, y) + "\n"; }
     std::string Save() const { return at.SaveAs() + at.SaveOk(); }
 
-    static std::vector<std::string> Titles(const std::string& err) {
-        std::vector<std::string> out;
-        std::istringstream in(err);
-        for (std::string line; std::getline(in, line);)
-            if (line.rfind("title ", 0) == 0) out.push_back(line.substr(6));
-        return out;
-    }
     std::vector<std::filesystem::path> Kept() const {
         std::vector<std::filesystem::path> out;
         const std::filesystem::path dir = run.Root() + "/state/pixwright";

@@ -36,6 +36,14 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
+std::vector<std::string> Titles(const std::string& err) {
+    std::vector<std::string> out;
+    std::istringstream in(err);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("title ", 0) == 0) out.push_back(line.substr(6));
+    return out;
+}
+
 uint32_t Colour(int index) { return PALETTE[index & 15]; }
 
 Picture LoadPng(const std::string& path) {

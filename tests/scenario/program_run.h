@@ -44,6 +44,10 @@ struct RunResult {
     std::string err;     // standard error
 };
 
+// The window titles a run's program showed, in order: the script host
+// prints each as a line "title TEXT" on standard error.
+std::vector<std::string> Titles(const std::string& err);
+
 // A PNG loaded as 0xRRGGBB pixels, row by row.
 struct Picture {
     int width = 0, height = 0;
@@ -97,10 +101,11 @@ public:
     void SetProgram(const std::string& path) { program_ = path; }
 
     // Writes the script and runs the program in Dir() with standard
-    // input from /dev/null. A run longer than `time_limit_s` is killed.
+    // input from /dev/null and XDG_STATE_HOME at Root()/state. A run longer
+    // than `time_limit_s` is killed.
     RunResult Run(const std::string& script, int time_limit_s = 60);
     // The same, and once standard error holds `err_text` the program gets
-    // `signal`. XDG_STATE_HOME is Root()/state in every run.
+    // `signal`.
     RunResult RunAndSignal(const std::string& script, const std::string& err_text, int signal,
                            int time_limit_s = 60);
 

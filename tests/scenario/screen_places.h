@@ -122,11 +122,11 @@ struct ScreenPlaces {
     // The message and ask boxes: BOX_X1..BOX_X2 across, centred on the
     // screen's height, their lines from (179, y1 + 3h/4), one font height apart.
     static constexpr int BOX_X1 = 155, BOX_X2 = 483;
-    int BoxTop(int lines) const {
-        const int m = 3 * fh / 4;
-        return max_y / 2 - (m + fh * lines + fh + 2 * m + 3) / 2;
-    }
-    int BoxBottom(int lines) const { return BoxTop(lines) + 3 * fh / 4 + fh * lines + fh + 2 * (3 * fh / 4) + 3; }
+    // A box's height: its lines and its buttons' row, a font height each,
+    // three margins of 3h/4 and 3 pixels.
+    int BoxHeight(int lines) const { return 3 * (3 * fh / 4) + fh * lines + fh + 3; }
+    int BoxTop(int lines) const { return max_y / 2 - BoxHeight(lines) / 2; }
+    int BoxBottom(int lines) const { return BoxTop(lines) + BoxHeight(lines); }
 
     // The critical-error box: 32 characters by 8 lines from (13h, the
     // middle row - 4h), its buttons Retry and Cancel in its bottom row.

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tests/scenario/editor_places.h"
 #include "tests/scenario/program_run.h"
@@ -25,8 +26,8 @@ protected:
     }
     // The last title the program showed.
     static std::string LastTitle(const std::string& err) {
-        const size_t at = err.rfind("title ");
-        return at == std::string::npos ? "" : err.substr(at + 6, err.find('\n', at) - at - 6);
+        const std::vector<std::string> titles = scenario::Titles(err);
+        return titles.empty() ? "" : titles.back();
     }
 };
 

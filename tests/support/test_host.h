@@ -82,7 +82,9 @@ struct BoxPicture {
 };
 
 // What the host is told and what it keeps: plain data, set field by field.
-struct TestHostData {
+// `host = TestHost{}` starts it again, as just made.
+class TestHost : public machine::Host {
+public:
     // ---- The plan ----
     std::deque<Step> plan;
     std::map<std::string, std::vector<uint8_t>> shots;  // Shot steps' pictures
@@ -114,25 +116,6 @@ struct TestHostData {
     int64_t polls = 0;  // every look
     int64_t beeps = 0;
 
-    // ---- The host's own count ----
-    int box_looks = 0;        // looks at the box up now
-    uint64_t dry_looks = 0;   // looks with the plan dry
-    int16_t last_x = 0, last_y = 0;  // the last planned mouse report
-};
-
-class TestHost : public machine::Host, public TestHostData {
-public:
-    TestHost() = default;
-    // `mouse` names this host's plan; a copy would name another's.
-    TestHost(const TestHost&) = delete;
-    TestHost& operator=(const TestHost&) = delete;
-
-    std::deque<Step>& mouse = plan;  // the plan, as the file-box tests call it
-
-    // As just made: nothing planned or kept, the settings and counts at
-    // their start (a test that starts its fixture again in a loop).
-    void Restart() { static_cast<TestHostData&>(*this) = TestHostData{}; }
-
     void Poll() override;
     void Sound(const machine::speaker::Tone*, std::size_t) override { ++beeps; }
 
@@ -140,6 +123,10 @@ private:
     bool PlayStep();
     bool AnswerBox();
     void Dry();
+
+    int box_looks = 0;        // looks at the box up now
+    uint64_t dry_looks = 0;   // looks with the plan dry
+    int16_t last_x = 0, last_y = 0;  // the last planned mouse report
 };
 
 }  // namespace test

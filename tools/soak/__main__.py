@@ -99,7 +99,7 @@ def soak_script(args, starter, seed, tally):
             print("   " + "\n   ".join(tail[:30]))
         sys.stdout.flush()
         known = any(f[1] == sig for f in tally.findings)
-        tally.findings.append((seed, sig, None))
+        tally.findings.append((seed, sig))
     if known or args.no_reduce:
         return
     body, tries = reduce(starter, seg, adapter, mouse, memory, seg_expect, sig, out.marks, args.reduce_budget)
@@ -152,7 +152,7 @@ def command_run(args):
             print("  %s: %d scripts, %d starts, %d events, %.0f events/s of start time" %
                   (adapter, scripts, starts, events, events / max(sec, 1e-6)))
     kinds = {}
-    for seed, sig, path in tally.findings:
+    for seed, sig in tally.findings:
         kinds.setdefault(sig, []).append(seed)
     print("findings: %d failing scripts, %d kinds" % (len(tally.findings), len(kinds)))
     for sig, seeds in kinds.items():

@@ -38,7 +38,6 @@ def config_for(seed):
     return adapter, mouse, memory
 
 
-
 def key_table():
     """Every named key of the script host's table, read from its source."""
     names = []
@@ -81,14 +80,12 @@ def random_text(rng):
     return "".join(rng.choice(pool) for _ in range(n)).strip() or "q"
 
 
-
 class Script:
     def __init__(self):
         self.lines = []
         self.counts = []  # events of each line
         self.events = 0   # mouse reports and keystrokes the host hands over
         self.ticks = 0
-        self.typed = set()
         self.since_mark = 0
         self.marks = 0
         self.mark_dir = None
@@ -114,7 +111,6 @@ class Generator:
         self.regions = screen.regions
         self.points = screen.points
         self.named, self.chars, self.combos = key_table()
-        self.held = None
 
     def point(self, region=None):
         rng = self.rng
@@ -144,7 +140,6 @@ class Generator:
 
     def typing(self, s, text=None):
         text = text or random_text(self.rng)
-        s.typed.add(text.lower())
         s.add("type " + text, len(text))
 
     def wait(self, s):

@@ -13,7 +13,6 @@ from .tree import new_tree, remove_tree
 CASES = os.path.join(SOURCE, "tests", "soak", "cases")
 
 
-
 def reduce(starter, lines, adapter, mouse, memory, expect, signature, marks, budget):
     """The shortest script (lines) that still fails with the same signature.
     The ending (the program's own way out) always stays."""

@@ -20,7 +20,6 @@ DRIVES = ("c", "d")      # the tree's drives: C: (the start folder) and D:
 HOST_DIR = "host"        # beside them: the script and what the program printed
 
 
-
 def read_tree(path=TREE):
     rows = []
     with open(path, encoding="utf-8") as f:
