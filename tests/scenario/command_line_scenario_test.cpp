@@ -77,6 +77,9 @@ TEST_P(CommandLineScenario, AFileThatCannotBeLoadedGetsTheLoadBoxMessageOverAnEm
     const Refused cases[] = {
         {"a missing file", "missing.ico", "", {"File MISSING.ICO not found"}},
         {"a missing long name", "a missing one.ico", "", {"File A_MISSING_ONE.ICO not found"}},
+        // Shortened only when the message would not fit, as in the load box.
+        {"a missing name that fits whole", "abcdefghijklmnopqrstuvwxyz0123456789ab.ico", "",
+         {"File", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678", "9AB.ICO not found"}},
         {"a file the canvas cannot show", "huge.ico", std::string("\x40\x40", 2) + std::string(100, '\0'),
          {"        Load File Error"}},
     };
